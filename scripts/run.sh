@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Wingbook in the demo folder (./demo), which holds the files the
+# program needs beside its data.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWB_TESTS=OFF >/dev/null
+cmake --build build/release -j "$(nproc)"
+cmake --install build/release --prefix "$PWD/build/install" >/dev/null
+mkdir -p demo
+for f in build/install/share/wingbook/*; do
+  [[ -e $f ]] || continue
+  name=$(basename "$f")
+  # The demo keeps its own data; only missing files are laid in.
+  [[ -e demo/$name ]] || cp "$f" demo/
+done
+cd demo
+exec ../build/install/bin/wingbook

@@ -1,0 +1,3 @@
+#include "app/core/program.h"
+
+int main() { return wb::app::runWingbook(); }

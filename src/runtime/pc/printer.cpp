@@ -1,0 +1,70 @@
+#include "runtime/pc/printer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "runtime/pc/child.h"
+#include "runtime/pc/cp437.h"
+
+extern char** environ;
+
+namespace wb::pc {
+namespace {
+
+bool pipeToLp(const std::string& lp, const std::string& utf8) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  std::string path = lp, quiet = "-s";
+  char* argv[] = {path.data(), quiet.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[0]);
+  if (rc != 0) {
+    close(fds[1]);
+    return false;
+  }
+  size_t done = 0;
+  while (done < utf8.size()) {
+    const ssize_t n = write(fds[1], utf8.data() + done, utf8.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(fds[1]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return done == utf8.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string withoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+}  // namespace
+
+std::string Printer::destination() const {
+  const auto lp = findProgram("lp");
+  return lp ? "lp" : "PRN";
+}
+
+bool Printer::printLine(std::string_view text) {
+  const std::string utf8 = cp437ToUtf8(withoutTrailingBlanks(text)) + "\n";
+  if (const auto lp = findProgram("lp")) return pipeToLp(lp->string(), utf8);
+  std::ofstream prn("PRN", std::ios::app | std::ios::binary);
+  prn << utf8;
+  prn.flush();
+  return static_cast<bool>(prn);
+}
+
+}  // namespace wb::pc

@@ -1,0 +1,18 @@
+// The printer: lines go to the system's print spooler (lp) when there is one, else they are
+// appended to a file named PRN in the current folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wb::pc {
+
+class Printer {
+ public:
+  // Prints one line of code page 437 text; false when it could not be printed.
+  bool printLine(std::string_view text);
+  // Where the lines go: "lp" or "PRN".
+  std::string destination() const;
+};
+
+}  // namespace wb::pc
