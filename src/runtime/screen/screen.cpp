@@ -378,6 +378,11 @@ void Screen::blank(int row, int col, int rows, int cols) {
   pc::machine().display().fill(at_.row + row - 1, at_.col + col - 1, rows, cols, ' ', textAttr());
 }
 
+Position Screen::place(int field) const {
+  if (field < 1 || field > fieldCount()) return at_;
+  return {at_.row + def(field).row - 1, at_.col + def(field).col - 1};
+}
+
 std::string_view Screen::helpTopic(int field) const {
   if (field >= 1 && field <= fieldCount() && !def(field).help.empty()) return def(field).help;
   return def_->help;

@@ -124,6 +124,9 @@ class Screen {
   // Blanks a window rectangle in the screen's colour (or the override).
   void blank(int row, int col, int rows, int cols);
 
+  // Where a field lies on the display (a menu: its first item; a repeat: its first row).
+  Position place(int field) const;
+
   // The help topic in force on a field (its own, else the screen's).
   std::string_view helpTopic(int field) const;
 

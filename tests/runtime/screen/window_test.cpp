@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "rig.h"
 #include "runtime/screen/placement.h"
 #include "runtime/screen/screen.h"
@@ -122,6 +124,24 @@ TEST_F(Window, WithoutAPositionItOpensNextToTheLastTextWritten) {
   Screen s(floating);
   EXPECT_EQ(s.row(), 16);
   EXPECT_EQ(s.col(), 59);
+}
+
+TEST_F(Window, DisplayOnlyVariablesShowWithoutTakingAFieldNumber) {
+  char message[30];
+  std::string text = center("Record will be Added", 30);
+  std::copy(text.begin(), text.end(), message);
+  const Show shows[] = {{.row = 2, .col = 2, .picture = "@s30", .var = message}};
+  const Field fields[] = {hidden(1, 1), entry(3, 2, "@s4", message)};
+  const ScreenDef def{
+      .rows = 4, .cols = 34, .at = Position{10, 10}, .shows = shows, .fields = fields};
+  Screen s(def);
+  EXPECT_EQ(rig.rowText(11, 11, 30), text);
+  EXPECT_EQ(s.fieldCount(), 2);
+  EXPECT_EQ(s.place(2), (Position{12, 11}));
+  text = center("CREATES DUPLICATE KEY", 30);
+  std::copy(text.begin(), text.end(), message);
+  s.display();
+  EXPECT_EQ(rig.rowText(11, 11, 30), text);
 }
 
 TEST(Center, CentresWithTheOddBlankOnTheLeft) {
