@@ -2,7 +2,9 @@
 
 namespace wb::pc {
 
-bool BiosKeyboard::full() const { return next(tail_) == head_; }
+bool BiosKeyboard::full() const {
+  return next(tail_) == head_;
+}
 
 int BiosKeyboard::count() const {
   const int span = tail_ >= head_ ? tail_ - head_ : (kEnd - head_) + (tail_ - kStart);

@@ -1,12 +1,12 @@
 #include "runtime/pc/child.h"
 
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <strings.h>
 #include <system_error>
 
 extern char** environ;
@@ -62,7 +62,8 @@ std::optional<fs::path> findProgram(std::string_view name) {
   while (!rest.empty()) {
     const size_t colon = rest.find(':');
     const std::string_view folder = rest.substr(0, colon);
-    if (auto found = findIn(fs::path(std::string(folder.empty() ? "." : folder)), name)) return found;
+    if (auto found = findIn(fs::path(std::string(folder.empty() ? "." : folder)), name))
+      return found;
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }

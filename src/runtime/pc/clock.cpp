@@ -24,7 +24,9 @@ void ManualTimeSource::advanceMicros(int64_t micros) {
   now_.micros = total % kMicrosPerDay;
 }
 
-void ManualTimeSource::advanceTicks(int64_t ticks) { advanceMicros(ticks * kMicrosPerTick); }
+void ManualTimeSource::advanceTicks(int64_t ticks) {
+  advanceMicros(ticks * kMicrosPerTick);
+}
 
 int64_t Clock::ticksToday() const {
   const LocalTime t = source_->now();
@@ -36,8 +38,12 @@ int64_t Clock::ticks() const {
   return static_cast<int64_t>(t.day) * kTicksPerDay + t.micros * kTicksPerDay / kMicrosPerDay;
 }
 
-int32_t Clock::clock() const { return static_cast<int32_t>(source_->now().micros / 10'000); }
+int32_t Clock::clock() const {
+  return static_cast<int32_t>(source_->now().micros / 10'000);
+}
 
-int32_t Clock::today() const { return source_->now().day; }
+int32_t Clock::today() const {
+  return source_->now().day;
+}
 
 }  // namespace wb::pc

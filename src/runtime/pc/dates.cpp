@@ -32,7 +32,9 @@ Civil civilFromDays(int64_t z) {
 // 28 December 1800 is day 0.
 const int64_t kEpoch = daysFromCivil(1800, 12, 28);
 
-bool valid(int64_t n) { return n >= kFirstDay && n <= kLastDay; }
+bool valid(int64_t n) {
+  return n >= kFirstDay && n <= kLastDay;
+}
 
 }  // namespace
 
@@ -50,10 +52,18 @@ int32_t dateOf(int64_t month, int64_t day, int64_t year) {
   return valid(n) ? static_cast<int32_t>(n) : 0;
 }
 
-int dayOf(int64_t n) { return valid(n) ? civilFromDays(n + kEpoch).day : 0; }
-int monthOf(int64_t n) { return valid(n) ? civilFromDays(n + kEpoch).month : 0; }
-int yearOf(int64_t n) { return valid(n) ? civilFromDays(n + kEpoch).year : 0; }
-int weekdayOf(int64_t n) { return static_cast<int>(((n % 7) + 7) % 7); }
+int dayOf(int64_t n) {
+  return valid(n) ? civilFromDays(n + kEpoch).day : 0;
+}
+int monthOf(int64_t n) {
+  return valid(n) ? civilFromDays(n + kEpoch).month : 0;
+}
+int yearOf(int64_t n) {
+  return valid(n) ? civilFromDays(n + kEpoch).year : 0;
+}
+int weekdayOf(int64_t n) {
+  return static_cast<int>(((n % 7) + 7) % 7);
+}
 
 int daysInMonth(int month, int year) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -52,7 +52,7 @@ class Display {
   // place of the text for the placement of windows without a fixed position.
   void write(int row, int col, std::string_view text, uint8_t attr);
   void fill(int row, int col, int rows, int cols, uint8_t ch, uint8_t attr);  // mapped
-  void clear(Cell blank);  // direct
+  void clear(Cell blank);                                                     // direct
 
   ColorMap& colorMap() { return colorMap_; }
   const ColorMap& colorMap() const { return colorMap_; }
@@ -79,7 +79,9 @@ class Display {
   uint64_t version() const { return version_; }
 
  private:
-  static bool inside(int row, int col) { return row >= 1 && row <= kRows && col >= 1 && col <= kCols; }
+  static bool inside(int row, int col) {
+    return row >= 1 && row <= kRows && col >= 1 && col <= kCols;
+  }
   std::array<Cell, kRows * kCols> cells_{};
   ColorMap colorMap_;
   int cursorRow_ = 1, cursorCol_ = 1;

@@ -7,10 +7,9 @@
 namespace wb::pc {
 namespace {
 
-constexpr std::array<uint8_t, 26> kLetterScan = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,
-                                                 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31,
-                                                 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16,
-                                                 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+constexpr std::array<uint8_t, 26> kLetterScan = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 // Scan codes of the unshifted and shifted US keys for the printable ASCII characters.
 struct CharKey {
@@ -18,12 +17,13 @@ struct CharKey {
   uint8_t scan;
 };
 constexpr std::array<CharKey, 47> kCharKeys = {{
-    {'1', 0x02}, {'!', 0x02}, {'2', 0x03}, {'@', 0x03}, {'3', 0x04}, {'#', 0x04}, {'4', 0x05},
-    {'$', 0x05}, {'5', 0x06}, {'%', 0x06}, {'6', 0x07}, {'^', 0x07}, {'7', 0x08}, {'&', 0x08},
-    {'8', 0x09}, {'9', 0x0A}, {'(', 0x0A}, {'0', 0x0B}, {')', 0x0B}, {'-', 0x0C}, {'_', 0x0C},
-    {'=', 0x0D}, {'+', 0x0D}, {'[', 0x1A}, {'{', 0x1A}, {']', 0x1B}, {'}', 0x1B}, {';', 0x27},
-    {':', 0x27}, {'\'', 0x28}, {'"', 0x28}, {'`', 0x29}, {'~', 0x29}, {'\\', 0x2B}, {'|', 0x2B},
-    {',', 0x33}, {'<', 0x33}, {'.', 0x34}, {'>', 0x34}, {'/', 0x35}, {'?', 0x35}, {' ', 0x39},
+    {'1', 0x02}, {'!', 0x02},  {'2', 0x03},  {'@', 0x03},  {'3', 0x04},    {'#', 0x04},
+    {'4', 0x05}, {'$', 0x05},  {'5', 0x06},  {'%', 0x06},  {'6', 0x07},    {'^', 0x07},
+    {'7', 0x08}, {'&', 0x08},  {'8', 0x09},  {'9', 0x0A},  {'(', 0x0A},    {'0', 0x0B},
+    {')', 0x0B}, {'-', 0x0C},  {'_', 0x0C},  {'=', 0x0D},  {'+', 0x0D},    {'[', 0x1A},
+    {'{', 0x1A}, {']', 0x1B},  {'}', 0x1B},  {';', 0x27},  {':', 0x27},    {'\'', 0x28},
+    {'"', 0x28}, {'`', 0x29},  {'~', 0x29},  {'\\', 0x2B}, {'|', 0x2B},    {',', 0x33},
+    {'<', 0x33}, {'.', 0x34},  {'>', 0x34},  {'/', 0x35},  {'?', 0x35},    {' ', 0x39},
     {'*', 0x09}, {'\r', 0x1C}, {'\t', 0x0F}, {'\b', 0x0E}, {'\x1b', 0x01},
 }};
 
@@ -32,11 +32,24 @@ struct ExtendedKey {
   int code;
 };
 constexpr std::array<ExtendedKey, 18> kExtended = {{
-    {0x47, key::kHome},     {0x48, key::kUp},        {0x49, key::kPgUp},     {0x4B, key::kLeft},
-    {0x4D, key::kRight},    {0x4F, key::kEnd},       {0x50, key::kDown},     {0x51, key::kPgDn},
-    {0x52, key::kIns},      {0x53, key::kDel},       {0x0F, key::kShiftTab}, {0x01, key::kCtrlEsc},
-    {0x77, key::kCtrlHome}, {0x84, key::kCtrlPgUp},  {0x73, key::kCtrlLeft}, {0x74, key::kCtrlRight},
-    {0x75, key::kCtrlEnd},  {0x76, key::kCtrlPgDn},
+    {0x47, key::kHome},
+    {0x48, key::kUp},
+    {0x49, key::kPgUp},
+    {0x4B, key::kLeft},
+    {0x4D, key::kRight},
+    {0x4F, key::kEnd},
+    {0x50, key::kDown},
+    {0x51, key::kPgDn},
+    {0x52, key::kIns},
+    {0x53, key::kDel},
+    {0x0F, key::kShiftTab},
+    {0x01, key::kCtrlEsc},
+    {0x77, key::kCtrlHome},
+    {0x84, key::kCtrlPgUp},
+    {0x73, key::kCtrlLeft},
+    {0x74, key::kCtrlRight},
+    {0x75, key::kCtrlEnd},
+    {0x76, key::kCtrlPgDn},
 }};
 
 struct WordCode {
@@ -105,7 +118,8 @@ int keyCodeOf(uint16_t keyboardWord) {
     if (scan >= f.f11 && scan < f.f11 + 2) return f.base + (scan - f.f11) + 11;
   }
   if (int letter = letterOfScan(scan)) return key::kAltLetter + letter;
-  if (scan >= 0x78 && scan <= 0x81) return key::kAltLetter + (scan == 0x81 ? '0' : '1' + scan - 0x78);
+  if (scan >= 0x78 && scan <= 0x81)
+    return key::kAltLetter + (scan == 0x81 ? '0' : '1' + scan - 0x78);
   return 0;
 }
 
@@ -127,10 +141,13 @@ uint16_t functionKeyWord(int n, Mod mod) {
 uint16_t ctrlLetterWord(char letter) {
   const uint8_t scan = letterScan(letter);
   if (scan == 0) return 0;
-  return static_cast<uint16_t>(scan << 8 | (std::toupper(static_cast<unsigned char>(letter)) - '@'));
+  return static_cast<uint16_t>(scan << 8 |
+                               (std::toupper(static_cast<unsigned char>(letter)) - '@'));
 }
 
-uint16_t altLetterWord(char letter) { return static_cast<uint16_t>(letterScan(letter) << 8); }
+uint16_t altLetterWord(char letter) {
+  return static_cast<uint16_t>(letterScan(letter) << 8);
+}
 
 std::optional<uint16_t> wordByName(std::string_view name) {
   struct Named {
@@ -138,15 +155,32 @@ std::optional<uint16_t> wordByName(std::string_view name) {
     uint16_t word;
   };
   static constexpr std::array<Named, 26> kNamed = {{
-      {"Esc", word::kEsc},         {"Enter", word::kEnter},         {"Backspace", word::kBackspace},
-      {"Tab", word::kTab},         {"Shift-Tab", word::kShiftTab},  {"Home", word::kHome},
-      {"Up", word::kUp},           {"PgUp", word::kPgUp},           {"Left", word::kLeft},
-      {"Right", word::kRight},     {"End", word::kEnd},             {"Down", word::kDown},
-      {"PgDn", word::kPgDn},       {"Ins", word::kIns},             {"Del", word::kDel},
-      {"Ctrl-Esc", word::kCtrlEsc}, {"Ctrl-Enter", word::kCtrlEnter}, {"Ctrl-Home", word::kCtrlHome},
-      {"Ctrl-PgUp", word::kCtrlPgUp}, {"Ctrl-Left", word::kCtrlLeft}, {"Ctrl-Right", word::kCtrlRight},
-      {"Ctrl-End", word::kCtrlEnd}, {"Ctrl-PgDn", word::kCtrlPgDn}, {"Pad*", word::kPadStar},
-      {"Pad-", word::kPadMinus},   {"Pad+", word::kPadPlus},
+      {"Esc", word::kEsc},
+      {"Enter", word::kEnter},
+      {"Backspace", word::kBackspace},
+      {"Tab", word::kTab},
+      {"Shift-Tab", word::kShiftTab},
+      {"Home", word::kHome},
+      {"Up", word::kUp},
+      {"PgUp", word::kPgUp},
+      {"Left", word::kLeft},
+      {"Right", word::kRight},
+      {"End", word::kEnd},
+      {"Down", word::kDown},
+      {"PgDn", word::kPgDn},
+      {"Ins", word::kIns},
+      {"Del", word::kDel},
+      {"Ctrl-Esc", word::kCtrlEsc},
+      {"Ctrl-Enter", word::kCtrlEnter},
+      {"Ctrl-Home", word::kCtrlHome},
+      {"Ctrl-PgUp", word::kCtrlPgUp},
+      {"Ctrl-Left", word::kCtrlLeft},
+      {"Ctrl-Right", word::kCtrlRight},
+      {"Ctrl-End", word::kCtrlEnd},
+      {"Ctrl-PgDn", word::kCtrlPgDn},
+      {"Pad*", word::kPadStar},
+      {"Pad-", word::kPadMinus},
+      {"Pad+", word::kPadPlus},
   }};
   for (const auto& n : kNamed) {
     if (n.name == name) return n.word;

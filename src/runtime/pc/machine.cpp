@@ -18,8 +18,12 @@ constexpr size_t kMouseLimit = 256;
 
 }  // namespace
 
-Machine& machine() { return *current; }
-bool hasMachine() { return current != nullptr; }
+Machine& machine() {
+  return *current;
+}
+bool hasMachine() {
+  return current != nullptr;
+}
 
 Machine::Machine(Backend& backend, TimeSource& time) : backend_(&backend), clock_(time) {
   current = this;
@@ -63,7 +67,9 @@ int Machine::run(const std::function<void()>& mainProcedure) {
   return status;
 }
 
-void Machine::restart(std::function<void()> base) { throw Restart{std::move(base)}; }
+void Machine::restart(std::function<void()> base) {
+  throw Restart{std::move(base)};
+}
 
 void Machine::checkTerminate() const {
   if (terminate_.load()) throw Terminate{terminateStatus_.load()};
