@@ -20,7 +20,7 @@ std::string_view trimBlanks(std::string_view s) {
   return s;
 }
 
-// Reads a run of digits at s[i]; returns the count read (at most `limit`), -1 when none.
+// Reads a run of digits at s[i] into value; returns how many digits there were.
 int readNumber(std::string_view s, size_t& i, int& value) {
   int n = 0;
   value = 0;
