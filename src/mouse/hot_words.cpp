@@ -40,9 +40,12 @@ std::optional<uint16_t> lookupHotWord(std::string_view text, const HotWords& tab
     word += static_cast<char>(pc::cp437Upper(static_cast<uint8_t>(c)));
   }
   if (word.size() >= 8) return std::nullopt;
-  if (word.empty()) return table[0].keyboardWord;
+  // Copies, not references: the entries are packed and their words may sit at odd addresses.
+  if (word.empty()) return uint16_t{table[0].keyboardWord};
   for (const HotWord& entry : table) {
-    if (std::string_view(entry.word.data(), word.size()) == word) return entry.keyboardWord;
+    if (std::string_view(entry.word.data(), word.size()) == word) {
+      return uint16_t{entry.keyboardWord};
+    }
   }
   return std::nullopt;
 }

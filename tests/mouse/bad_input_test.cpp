@@ -19,12 +19,12 @@ TEST_F(BadInput, ReportsOffTheScreenAreHeldToItsEdge) {
   start();
   click(-5, 0);
   EXPECT_EQ(settle(), std::vector<int>{12});
-  EXPECT_EQ(MOUSESTATE.CLICKROW, 1);
-  EXPECT_EQ(MOUSESTATE.CLICKCOL, 1);
+  EXPECT_EQ(int{MOUSESTATE.CLICKROW}, 1);
+  EXPECT_EQ(int{MOUSESTATE.CLICKCOL}, 1);
   click(400, 9000);
   EXPECT_EQ(settle(), std::vector<int>{12});
-  EXPECT_EQ(MOUSESTATE.CLICKROW, 25);
-  EXPECT_EQ(MOUSESTATE.CLICKCOL, 80);
+  EXPECT_EQ(int{MOUSESTATE.CLICKROW}, 25);
+  EXPECT_EQ(int{MOUSESTATE.CLICKCOL}, 80);
 }
 
 TEST_F(BadInput, MotionFloodDuringAThumbDragKeepsTheRelease) {
@@ -36,7 +36,7 @@ TEST_F(BadInput, MotionFloodDuringAThumbDragKeepsTheRelease) {
   machine_.mouseReport(release(10, 28));
   machine_.mouseReport(press(15, 70, pc::MouseReport::kRight));
   EXPECT_EQ(nextKey(), 3);
-  EXPECT_EQ(MOUSESTATE.HITKIND, 90);
+  EXPECT_EQ(int{MOUSESTATE.HITKIND}, 90);
   EXPECT_EQ(nextKey(), 4);
   EXPECT_EQ(bar.thumb, 4 + 199 % 14 - 1);
 }

@@ -31,8 +31,8 @@ TEST_F(ButtonMenu, AltLetterChoosesTheFirstButtonWithThatHotLetter) {
   EXPECT_FALSE(machine_.keyWaiting());  // swallowed
   EXPECT_EQ(settle(), std::vector<int>{12});
   EXPECT_EQ(clickWord(), "Reports             ");
-  EXPECT_EQ(MOUSESTATE.BUTTONROW, 2);
-  EXPECT_EQ(MOUSESTATE.BUTTONCOL, 6);
+  EXPECT_EQ(int{MOUSESTATE.BUTTONROW}, 2);
+  EXPECT_EQ(int{MOUSESTATE.BUTTONCOL}, 6);
 
   machine_.typeAhead(pc::altLetterWord('L'));
   EXPECT_EQ(settle(), std::vector<int>{12});
@@ -44,7 +44,7 @@ TEST_F(ButtonMenu, AltLetterWithoutSuchButtonChirpsAndGivesCodeThree) {
   machine_.typeAhead(pc::altLetterWord('N'));
   EXPECT_EQ(settle(), std::vector<int>{3});
   EXPECT_EQ(machine_.bells(), bells + 1);
-  EXPECT_EQ(MOUSESTATE.HITKIND, 0);
+  EXPECT_EQ(int{MOUSESTATE.HITKIND}, 0);
 }
 
 TEST_F(ButtonMenu, AltLetterArrivesAsTheCapitalWhileAPopupIsOpen) {

@@ -40,11 +40,11 @@ TEST_F(Clicks, ButtonLabelsThroughTheHotWords) {
   EXPECT_EQ(nextKey(), 2049);
   // The queued F1 passes the key renaming like a typed one, which names it.
   EXPECT_EQ(clickWord(), "F1_KEY              ");
-  EXPECT_EQ(MOUSESTATE.HITKIND, 0);
-  EXPECT_EQ(MOUSESTATE.BUTTONROW, 7);   // row 6 + 1
-  EXPECT_EQ(MOUSESTATE.BUTTONCOL, 10);  // column 11 - 1
-  EXPECT_EQ(MOUSESTATE.CLICKROW, 6);
-  EXPECT_EQ(MOUSESTATE.CLICKCOL, 14);
+  EXPECT_EQ(int{MOUSESTATE.HITKIND}, 0);
+  EXPECT_EQ(int{MOUSESTATE.BUTTONROW}, 7);   // row 6 + 1
+  EXPECT_EQ(int{MOUSESTATE.BUTTONCOL}, 10);  // column 11 - 1
+  EXPECT_EQ(int{MOUSESTATE.CLICKROW}, 6);
+  EXPECT_EQ(int{MOUSESTATE.CLICKCOL}, 14);
 
   click(6, 21);
   EXPECT_EQ(settle(), std::vector<int>{12});
@@ -71,7 +71,7 @@ TEST_F(Clicks, RightClickCancelsAndBothButtonsAskForHelp) {
   machine_.mouseReport(press(15, 70, pc::MouseReport::kLeft));
   machine_.mouseReport(press(15, 70, pc::MouseReport::kLeft | pc::MouseReport::kRight));
   EXPECT_EQ(settle(), std::vector<int>{2049});
-  EXPECT_EQ(MOUSESTATE.HITKIND, 0);
+  EXPECT_EQ(int{MOUSESTATE.HITKIND}, 0);
 }
 
 TEST_F(Clicks, ClickOnNothing) {
@@ -93,19 +93,19 @@ TEST_F(Clicks, ClickOnNothing) {
 TEST_F(Clicks, FieldAreaGivesCodeThreeWithItsField) {
   click(18, 15);
   EXPECT_EQ(nextKey(), 3);
-  EXPECT_EQ(MOUSESTATE.HITKIND, 7);
-  EXPECT_EQ(MOUSESTATE.HITCODE, 0);
+  EXPECT_EQ(int{MOUSESTATE.HITKIND}, 7);
+  EXPECT_EQ(int{MOUSESTATE.HITCODE}, 0);
 }
 
 TEST_F(Clicks, DoubleClickOnATableRow) {
   click(10, 20);
   EXPECT_EQ(nextKey(), 3);
-  EXPECT_EQ(MOUSESTATE.HITKIND, 3);
-  EXPECT_EQ(MOUSESTATE.HITCODE, '[');
+  EXPECT_EQ(int{MOUSESTATE.HITKIND}, 3);
+  EXPECT_EQ(int{MOUSESTATE.HITCODE}, '[');
   time_.advanceTicks(15);
   click(10, 20);
   EXPECT_EQ(nextKey(), 257);
-  EXPECT_EQ(MOUSESTATE.HITKIND, 0);
+  EXPECT_EQ(int{MOUSESTATE.HITKIND}, 0);
   // A third press starts over.
   click(10, 20);
   EXPECT_EQ(settle(), std::vector<int>{3});
@@ -169,14 +169,14 @@ TEST_F(Clicks, ClickHotCountsListsAndMatchesWholeWords) {
     RESET_HOT();
     CLICK_HOT("CALCULATOR,CALC,F9_KEY,CTRL_C");
     CLICK_HOT("CALENDAR,F8_KEY");
-    EXPECT_EQ(MOUSESTATE.HITCODE, c.hitCode) << c.commandWord;
+    EXPECT_EQ(int{MOUSESTATE.HITCODE}, c.hitCode) << c.commandWord;
   }
   // The first list that matched stays.
   setText(MOUSESTATE.COMMANDWORD, "POSTED");
   RESET_HOT();
   CLICK_HOT("POSTED");
   CLICK_HOT("POSTED");
-  EXPECT_EQ(MOUSESTATE.HITCODE, 1);
+  EXPECT_EQ(int{MOUSESTATE.HITCODE}, 1);
 }
 
 TEST_F(Clicks, Keystuff2) {

@@ -69,7 +69,7 @@ TEST(HotWordsArea, EntriesAreNineBytesInTableOrder) {
   EXPECT_EQ(bytesOf(t, 31 * 9, 9),
             (std::vector<uint8_t>{'U', 'N', 'T', 'A', 'G', ' ', ' ', 0x15, 0x16}));
   EXPECT_EQ(std::string(t[30].word.data(), 7), "TAG_ALL");
-  EXPECT_EQ(t[24].keyboardWord, 0x5E00);  // CTRL_F1
+  EXPECT_EQ(int{t[24].keyboardWord}, 0x5E00);  // CTRL_F1
 }
 
 TEST(DisplaySets, ColourSetBytes) {

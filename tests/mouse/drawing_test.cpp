@@ -71,7 +71,7 @@ TEST_F(Drawing, Style64OkBoxBecomesTheClickGroup) {
 
   click(12, 25);
   EXPECT_EQ(nextKey(), 3);
-  EXPECT_EQ(MOUSESTATE.HITKIND, 1);
+  EXPECT_EQ(int{MOUSESTATE.HITKIND}, 1);
 }
 
 TEST_F(Drawing, OkBoxSitsAboveTheShadowRow) {
@@ -228,8 +228,8 @@ TEST_F(OptionGlyphs, GraphicGlyphStringsAndTheSwitch) {
 TEST_F(OptionGlyphs, ClickOnAnOptionGivesItsFieldAndMember) {
   click(7, 15);
   EXPECT_EQ(nextKey(), 3);
-  EXPECT_EQ(MOUSESTATE.HITKIND, 9);
-  EXPECT_EQ(MOUSESTATE.HITCODE, 2);
+  EXPECT_EQ(int{MOUSESTATE.HITKIND}, 9);
+  EXPECT_EQ(int{MOUSESTATE.HITCODE}, 2);
 }
 
 TEST_F(Drawing, MouseresetClearsTheScreenUnlessTold) {

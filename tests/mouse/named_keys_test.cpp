@@ -120,7 +120,7 @@ TEST_F(NamedKeysThroughMachine, FunctionKeysAndPlainKeys) {
 TEST_F(NamedKeysThroughMachine, AltXIsOrdinaryWithoutDebugFile) {
   testing::TempFolder folder;
   start();
-  EXPECT_EQ(MOUSESTATE.quitKey, 0);
+  EXPECT_EQ(int{MOUSESTATE.quitKey}, 0);
   machine_.typeAhead(0x2D00);
   machine_.typeAhead(0x1C0D);
   EXPECT_EQ(machine_.ask(), 257);  // Alt-X went to the button menu, not to the program
@@ -130,7 +130,7 @@ TEST_F(NamedKeysThroughMachine, AltXQuitsWithDebugFile) {
   testing::TempFolder folder;
   folder.touch("debug");  // found without regard to case
   start();
-  EXPECT_EQ(MOUSESTATE.quitKey, 0x2D00);
+  EXPECT_EQ(int{MOUSESTATE.quitKey}, 0x2D00);
   machine_.typeAhead(0x2D00);
   EXPECT_EQ(machine_.ask(), 6);
 }

@@ -59,7 +59,7 @@ TEST_F(ScrollBar, ThumbDragGivesNoKeyUntilRelease) {
   machine_.mouseReport(motion(12, 28));
   machine_.mouseReport(release(12, 28));
   EXPECT_EQ(nextKey(), 3);
-  EXPECT_EQ(MOUSESTATE.HITKIND, 90);
+  EXPECT_EQ(int{MOUSESTATE.HITKIND}, 90);
   EXPECT_EQ(bar_.thumb, 11);
   EXPECT_EQ(display().cell(12, 28).ch, 0x07);
   EXPECT_EQ(display().cell(9, 28).ch, 0xB1);
