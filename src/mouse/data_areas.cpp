@@ -1,0 +1,24 @@
+// The application's shared areas that the kit is handed at start-up.
+#include <cstring>
+
+#include "mouse/form_globals.h"
+#include "mouse/mouse_state.h"
+
+namespace wb::mouse {
+
+MouseState MOUSESTATE;
+FormAction FORMACTION;
+FormMsg FORMMSG = blanks<30>();
+
+void clearEventPart(MouseState& state) {
+  auto* bytes = reinterpret_cast<unsigned char*>(&state);
+  std::memset(bytes, 0, kEventPartEnd);
+}
+
+void clearScreenPart(MouseState& state) {
+  auto* bytes = reinterpret_cast<unsigned char*>(&state);
+  std::memset(bytes + kScreenPartBegin, 0, kScreenPartEnd - kScreenPartBegin);
+  state.TOGGLEMARK = blanks<32>();
+}
+
+}  // namespace wb::mouse
