@@ -23,7 +23,7 @@ constexpr std::string_view kKittyPush = "\x1b[>27u";
 constexpr std::string_view kKittyPop = "\x1b[<u";
 constexpr std::string_view kRestore =
     "\x1b[>4m\x1b[?1004l\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?7h"
-    "\x1b[?1049l";
+    "\x1b[?1049l\x1b[?25h";
 
 constexpr uint8_t kModifierBits =
     pc::flag::kLeftShift | pc::flag::kRightShift | pc::flag::kCtrl | pc::flag::kAlt;
