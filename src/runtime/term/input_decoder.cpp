@@ -171,9 +171,9 @@ void InputDecoder::parse(std::vector<InputEvent>& out, bool flush) {
 size_t InputDecoder::parseOne(size_t pos, std::vector<InputEvent>& out, bool flush) {
   const uint8_t b = byteAt(pos);
   if (skipping_) {
-    if (b >= 0x20 && b <= 0x3F) return 1;
+    if (b >= 0x20 && b <= 0x3F && b != '$') return 1;
     skipping_ = false;
-    if (b >= 0x40 && b <= 0x7E) return 1;
+    if ((b >= 0x40 && b <= 0x7E) || b == '$') return 1;
   }
   if (b == 0x1B) return parseEscape(pos, out, flush);
   if (b < 0x80) {
@@ -342,10 +342,13 @@ size_t InputDecoder::parsePaste(size_t pos, std::vector<InputEvent>& out, bool f
   }
   // Keep back what may be the start of the end marker or of a character.
   size_t stop = buffer_.size();
-  const size_t tail = buffer_.size() > kPasteEnd.size() ? buffer_.size() - kPasteEnd.size() : 0;
-  const size_t esc = buffer_.find('\x1b', std::max(pos, tail));
-  if (esc != std::string::npos && kPasteEnd.starts_with(std::string_view(buffer_).substr(esc))) {
-    stop = esc;
+  const size_t tail =
+      buffer_.size() >= kPasteEnd.size() ? buffer_.size() - kPasteEnd.size() + 1 : 0;
+  for (size_t at = std::max(pos, tail); at < buffer_.size(); ++at) {
+    if (kPasteEnd.starts_with(std::string_view(buffer_).substr(at))) {
+      stop = at;
+      break;
+    }
   }
   size_t complete = stop;
   for (size_t back = 1; back <= 3 && back <= stop - pos; ++back) {

@@ -35,10 +35,6 @@ const GlyphTable& glyphTable() {
   return table;
 }
 
-void appendNumber(std::string& out, int n) {
-  out += std::to_string(n);
-}
-
 }  // namespace
 
 void ScreenWriter::invalidate() {
@@ -50,21 +46,42 @@ void ScreenWriter::invalidate() {
 
 void ScreenWriter::moveTo(int row, int col, std::string& out) {
   if (row == row_ && col == col_) return;
-  if (row == row_ && col_ >= 0 && col > col_) {
-    out += "\x1b[";
-    if (col - col_ > 1) appendNumber(out, col - col_);
-    out += 'C';
-  } else if (col == 0 && row_ >= 0 && row == row_ + 1) {
-    out += "\r\n";
-  } else {
-    out += "\x1b[";
-    if (row != 0 || col != 0) appendNumber(out, row + 1);
-    if (col != 0) {
-      out += ';';
-      appendNumber(out, col + 1);
-    }
-    out += 'H';
+  auto number = [](std::string& s, int n) { s += std::to_string(n); };
+  // Absolute position: always right.
+  std::string best = "\x1b[";
+  if (row != 0 || col != 0) number(best, row + 1);
+  if (col != 0) {
+    best += ';';
+    number(best, col + 1);
   }
+  best += 'H';
+  // Relative moves are shorter for the next change on the same or a nearby row: line feeds go
+  // down in the same column (no output processing in raw mode), CR to the first column.
+  const int down = row - row_;
+  if (row_ >= 0 && down >= 0 && down <= 3) {
+    auto right = [&](std::string& s, int n) {
+      if (n <= 0) return;
+      s += "\x1b[";
+      if (n > 1) number(s, n);
+      s += 'C';
+    };
+    std::string fromStart(1, '\r');
+    fromStart.append(static_cast<size_t>(down), '\n');
+    right(fromStart, col);
+    if (fromStart.size() < best.size()) best = fromStart;
+    if (col_ >= 0) {
+      std::string relative(static_cast<size_t>(down), '\n');
+      if (col > col_) {
+        right(relative, col - col_);
+      } else if (col < col_) {
+        relative += "\x1b[";
+        if (col_ - col > 1) number(relative, col_ - col);
+        relative += 'D';
+      }
+      if (relative.size() < best.size()) best = relative;
+    }
+  }
+  out += best;
   row_ = row;
   col_ = col;
 }

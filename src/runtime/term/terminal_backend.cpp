@@ -11,11 +11,12 @@
 namespace wb::term {
 namespace {
 
-// Alternate screen, no auto-wrap (the writer places every cell), SGR mouse reports for presses,
+// Alternate screen, no auto-wrap (the writer places every cell), line feed without carriage
+// return (the writer moves down with it), SGR mouse reports for presses,
 // releases and drags, bracketed paste, focus reports, xterm's modified keys; then the query for
 // the kitty keyboard protocol, whose answer turns that on.
 constexpr std::string_view kSetup =
-    "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1004h\x1b[>4;2m"
+    "\x1b[?1049h\x1b[?7l\x1b[20l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1004h\x1b[>4;2m"
     "\x1b[?u";
 // Kitty keyboard flags: disambiguate (1), event types (2) for the Alt tap, all keys as escape
 // codes (8) so that modifier keys and the keypad report, with their text (16).

@@ -10,9 +10,12 @@ namespace {
 
 const char* kindName(wb::pc::MouseReport::Kind k) {
   switch (k) {
-    case wb::pc::MouseReport::Kind::kPress: return "press";
-    case wb::pc::MouseReport::Kind::kRelease: return "release";
-    case wb::pc::MouseReport::Kind::kMotion: return "motion";
+    case wb::pc::MouseReport::Kind::kPress:
+      return "press";
+    case wb::pc::MouseReport::Kind::kRelease:
+      return "release";
+    case wb::pc::MouseReport::Kind::kMotion:
+      return "motion";
   }
   return "?";
 }
@@ -39,8 +42,8 @@ int main(int argc, char** argv) {
     line("ready");
     for (;;) {
       while (auto r = m.takeMouseReport()) {
-        line("mouse %s buttons=%d row=%d col=%d shift=%d flags=%02X", kindName(r->kind),
-             r->buttons, r->row, r->col, r->shift ? 1 : 0, m.bios().flags());
+        line("mouse %s buttons=%d row=%d col=%d shift=%d flags=%02X", kindName(r->kind), r->buttons,
+             r->row, r->col, r->shift ? 1 : 0, m.bios().flags());
       }
       while (m.keyWaiting()) {
         const uint16_t w = m.askWord();

@@ -331,14 +331,26 @@ TEST(Decoder, TerminalAnswersAndFocusAreNotKeys) {
   EXPECT_EQ(e[1].kind, Kind::kFocusOut);
 }
 
+// However the terminal's bytes are split into reads, they decode the same.
 TEST(Decoder, ByteAtATimeMatchesAllAtOnce) {
-  const std::string bytes =
-      "ab\x1b[1;5P\x1b[<0;10;5M\xC3\xA9\x1b[200~x\r\ny\x1b[201~\x1b[27;5;13~\x1bOS\x14";
-  InputDecoder d;
-  std::vector<InputEvent> out;
-  for (char c : bytes) d.feed(std::string_view(&c, 1), out);
-  d.timeout(out);
-  EXPECT_EQ(out, decodeAll(bytes));
+  const std::string inputs[] = {
+      "ab\x1b[1;5P\x1b[<0;10;5M\xC3\xA9\x1b[200~x\r\ny\x1b[201~\x1b[27;5;13~\x1bOS\x14",
+      // A paste holding a false start of its end marker right before the real one.
+      "\x1b[200~a\x1b[2\x1b[201~b",
+      // Over-long sequences, ended by a final byte or by rxvt's '$'.
+      "\x1b[" + std::string(120, '4') + "$x\x1b[" + std::string(120, ':') + "Ay",
+      "\x1b[M !!\x1b[[B\xF0\x9F\x98\x80\x1b[57443u\x1b[57443;3:3u",
+  };
+  for (const auto& bytes : inputs) {
+    InputDecoder d;
+    std::vector<InputEvent> out;
+    for (char c : bytes) d.feed(std::string_view(&c, 1), out);
+    d.timeout(out);
+    EXPECT_EQ(out, decodeAll(bytes)) << testing::PrintToString(bytes);
+  }
+  EXPECT_EQ(words("\x1b[200~a\x1b[2\x1b[201~b"),
+            (std::vector<uint16_t>{0x1E61, 0x1A5B, 0x0332, 0x3062}));
+  EXPECT_EQ(words("\x1b[" + std::string(120, '4') + "$x"), (std::vector<uint16_t>{0x2D78}));
 }
 
 }  // namespace

@@ -105,6 +105,13 @@ TEST_F(Writer, NextRowStartIsALineBreak) {
   EXPECT_EQ(flush(), "\x1b[3;80Ha\r\nb\r\nc");
 }
 
+TEST_F(Writer, NearbyRowsAreReachedByLineFeed) {
+  display.put(5, 10, {'X', 0x07});
+  display.put(6, 12, {'Y', 0x07});
+  display.put(7, 2, {'Z', 0x07});
+  EXPECT_EQ(flush(), "\x1b[5;10HX\n\x1b[CY\r\n\x1b[CZ");
+}
+
 TEST_F(Writer, CursorShownAtItsPlaceAndHiddenOnce) {
   display.showCursor(true);
   display.setCursor(7, 12);
