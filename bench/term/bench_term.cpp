@@ -82,10 +82,12 @@ void OneChangedCell(benchmark::State& state) {
   ScreenWriter w(modeOf(state));
   std::string out;
   w.render(d, out);
-  uint8_t ch = 'a';
+  int n = 0;
   for (auto _ : state) {
-    ch = ch == 'a' ? 'b' : 'a';
-    d.put(12, 40, {ch, 0x17});
+    // Each flush has one changed cell, somewhere else each time.
+    const int row = 3 + n % 21, col = 5 + (n * 7) % 70;
+    d.put(row, col, {static_cast<uint8_t>(d.cell(row, col).ch ^ 1), 0x17});
+    ++n;
     out.clear();
     w.render(d, out);
     benchmark::DoNotOptimize(out.data());

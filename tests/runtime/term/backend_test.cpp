@@ -22,7 +22,7 @@ namespace {
 // The backend on a pseudo-terminal: the test types into the master side and reads there what
 // the backend drew. Reads wait for the expected bytes with a deadline (the kernel passes them
 // on asynchronously); nothing waits for time to pass.
-class Backend : public testing::Test {
+class TermBackend : public testing::Test {
  protected:
   void SetUp() override {
     int slave = -1;
@@ -113,7 +113,7 @@ class Backend : public testing::Test {
   std::unique_ptr<pc::Machine> machine_;
 };
 
-TEST_F(Backend, StartTakesTheTerminalAndStopGivesItBack) {
+TEST_F(TermBackend, StartTakesTheTerminalAndStopGivesItBack) {
   ASSERT_TRUE(slaveMode().c_lflag & ECHO);
   ASSERT_TRUE(backend_->start());
   EXPECT_FALSE(slaveMode().c_lflag & (ECHO | ICANON | ISIG));
@@ -133,13 +133,13 @@ TEST_F(Backend, StartTakesTheTerminalAndStopGivesItBack) {
   EXPECT_TRUE(slaveMode().c_lflag & ECHO);
 }
 
-TEST_F(Backend, KeysArriveAsKeyboardWords) {
+TEST_F(TermBackend, KeysArriveAsKeyboardWords) {
   start();
   type("\x1b[1;2P\x14\xC3\xA9\x1b[27;5;13~\x1b[24;5~");
   EXPECT_EQ(keys(5), (std::vector<uint16_t>{0x5400, 0x1414, 0x0082, 0x1C0A, 0x8A00}));
 }
 
-TEST_F(Backend, LoneEscWaitsOnlyForTheDelay) {
+TEST_F(TermBackend, LoneEscWaitsOnlyForTheDelay) {
   TerminalOptions options;
   options.escapeDelayMicros = 0;
   TerminalBackend quick(*tty_, options);
@@ -152,7 +152,7 @@ TEST_F(Backend, LoneEscWaitsOnlyForTheDelay) {
   quick.stop();
 }
 
-TEST_F(Backend, MouseReportsCarryShiftIntoTheFlagByte) {
+TEST_F(TermBackend, MouseReportsCarryShiftIntoTheFlagByte) {
   start();
   type("\x1b[<4;10;5M");
   auto press = mouse();
@@ -167,7 +167,7 @@ TEST_F(Backend, MouseReportsCarryShiftIntoTheFlagByte) {
   EXPECT_FALSE(machine_->bios().flags() & pc::flag::kLeftShift);
 }
 
-TEST_F(Backend, DragFloodKeepsTheLatestPosition) {
+TEST_F(TermBackend, DragFloodKeepsTheLatestPosition) {
   start();
   std::string flood = "\x1b[<0;1;1M";
   for (int i = 0; i < 2000; ++i) flood += "\x1b[<32;" + std::to_string(1 + i % 80) + ";2M";
@@ -184,7 +184,7 @@ TEST_F(Backend, DragFloodKeepsTheLatestPosition) {
   EXPECT_LT(got.size(), 256u);  // the machine's queue never overflowed
 }
 
-TEST_F(Backend, KeypadFollowsThePcsNumLock) {
+TEST_F(TermBackend, KeypadFollowsThePcsNumLock) {
   start();
   type("\x1b[57407u");
   EXPECT_EQ(keys(1), (std::vector<uint16_t>{0x4838}));
@@ -194,7 +194,7 @@ TEST_F(Backend, KeypadFollowsThePcsNumLock) {
   EXPECT_FALSE(machine_->bios().flags() & pc::flag::kNumLock);
 }
 
-TEST_F(Backend, PasteFasterThanReadLosesNothing) {
+TEST_F(TermBackend, PasteFasterThanReadLosesNothing) {
   start();
   const std::string text(6000, 'k');
   type("\x1b[200~" + text + "\x1b[201~");
@@ -203,7 +203,7 @@ TEST_F(Backend, PasteFasterThanReadLosesNothing) {
   EXPECT_EQ(got.back(), 0x256B);
 }
 
-TEST_F(Backend, RejectedCharacterRingsTheBell) {
+TEST_F(TermBackend, RejectedCharacterRingsTheBell) {
   start();
   type("\xE2\x82\xAC");
   for (int i = 0; i < 50 && machine_->bells() == 0; ++i) backend_->wait(*machine_, 100'000);
@@ -212,7 +212,7 @@ TEST_F(Backend, RejectedCharacterRingsTheBell) {
   EXPECT_FALSE(machine_->keyWaiting());
 }
 
-TEST_F(Backend, PresentWritesOnlyWhatChanged) {
+TEST_F(TermBackend, PresentWritesOnlyWhatChanged) {
   start();
   machine_->display().putText(1, 1, "Flight log", 0x1F);
   backend_->present(machine_->display());
@@ -226,7 +226,7 @@ TEST_F(Backend, PresentWritesOnlyWhatChanged) {
   EXPECT_EQ(output_, "\x1b[3;3HQ\x1b[H");
 }
 
-TEST_F(Backend, TooSmallTerminalShowsWhyUntilItIsLargeEnough) {
+TEST_F(TermBackend, TooSmallTerminalShowsWhyUntilItIsLargeEnough) {
   setSize(60, 20);
   start();
   backend_->present(machine_->display());
@@ -248,7 +248,7 @@ TEST_F(Backend, TooSmallTerminalShowsWhyUntilItIsLargeEnough) {
   EXPECT_FALSE(backend_->tooSmall());
 }
 
-TEST_F(Backend, ChildProgramGetsTheNormalTerminalAndAFullRepaintFollows) {
+TEST_F(TermBackend, ChildProgramGetsTheNormalTerminalAndAFullRepaintFollows) {
   start();
   backend_->present(machine_->display());
   ASSERT_TRUE(readUntil("\x1b[?25h"));
@@ -266,7 +266,7 @@ TEST_F(Backend, ChildProgramGetsTheNormalTerminalAndAFullRepaintFollows) {
   EXPECT_NE(output_.find("\x1b[2J"), std::string::npos);
 }
 
-TEST_F(Backend, KittyAnswerTurnsTheProtocolOnAndOffAgainAtTheEnd) {
+TEST_F(TermBackend, KittyAnswerTurnsTheProtocolOnAndOffAgainAtTheEnd) {
   start();
   type("\x1b[?0u");
   ASSERT_TRUE(readUntil("\x1b[>27u"));
@@ -277,7 +277,7 @@ TEST_F(Backend, KittyAnswerTurnsTheProtocolOnAndOffAgainAtTheEnd) {
   EXPECT_TRUE(output_.starts_with("\x1b[<u"));
 }
 
-TEST_F(Backend, LostTerminalEndsTheProgram) {
+TEST_F(TermBackend, LostTerminalEndsTheProgram) {
   start();
   ::close(master_);
   master_ = -1;
@@ -287,7 +287,7 @@ TEST_F(Backend, LostTerminalEndsTheProgram) {
   backend_->present(machine_->display());  // no crash, nothing tried
 }
 
-TEST_F(Backend, AltTapReachesItsHandler) {
+TEST_F(TermBackend, AltTapReachesItsHandler) {
   int taps = 0;
   backend_->setAltTapHandler([&](pc::Machine&) { ++taps; });
   start();

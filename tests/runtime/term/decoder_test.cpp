@@ -167,9 +167,9 @@ const KeyCase kKeys[] = {
     {"over-long sequence", "\x1b[" + std::string(300, '1') + "Ab", {0x3062}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, testing::ValuesIn(kKeys));
+INSTANTIATE_TEST_SUITE_P(TermKeys, KeyTable, testing::ValuesIn(kKeys));
 
-TEST(Decoder, EscWaitsForTheDelayAndSequencesMaySpanReads) {
+TEST(TermDecoder, EscWaitsForTheDelayAndSequencesMaySpanReads) {
   InputDecoder d;
   std::vector<InputEvent> out;
   d.feed("\x1b", out);
@@ -190,7 +190,7 @@ TEST(Decoder, EscWaitsForTheDelayAndSequencesMaySpanReads) {
   EXPECT_EQ(out[1].word, 0x1E61);  // not Alt-A: the Esc was already taken
 }
 
-TEST(Decoder, KnownModifiersTravelWithTheKey) {
+TEST(TermDecoder, KnownModifiersTravelWithTheKey) {
   auto e = decodeAll("\x1b[1;2P\x1b[1;5D\x1bx");
   ASSERT_EQ(e.size(), 3u);
   EXPECT_TRUE(e[0].modsKnown);
@@ -200,7 +200,7 @@ TEST(Decoder, KnownModifiersTravelWithTheKey) {
   EXPECT_FALSE(decodeAll("a")[0].modsKnown);
 }
 
-TEST(Decoder, PasteArrivesAsTypedCharacters) {
+TEST(TermDecoder, PasteArrivesAsTypedCharacters) {
   EXPECT_EQ(words("\x1b[200~ab\r\ncd\ne\rf\tg\x1b[201~h"),
             (std::vector<uint16_t>{0x1E61, 0x3062, 0x1C0D, 0x2E63, 0x2064, 0x1C0D, 0x1265, 0x1C0D,
                                    0x2166, 0x0F09, 0x2267, 0x2368}));
@@ -209,7 +209,7 @@ TEST(Decoder, PasteArrivesAsTypedCharacters) {
             (std::vector<uint16_t>{0x1E61, kBell}));
 }
 
-TEST(Decoder, PasteSplitAcrossReadsLosesNothing) {
+TEST(TermDecoder, PasteSplitAcrossReadsLosesNothing) {
   InputDecoder d;
   std::vector<InputEvent> out;
   d.feed("\x1b[200~x\xC3", out);
@@ -222,7 +222,7 @@ TEST(Decoder, PasteSplitAcrossReadsLosesNothing) {
   EXPECT_EQ(got, (std::vector<uint16_t>{0x2D78, 0x0082, 0x1579, 0x4800}));
 }
 
-TEST(Decoder, LargePasteIsDecodedWhole) {
+TEST(TermDecoder, LargePasteIsDecodedWhole) {
   std::string text(100'000, 'q');
   auto e = decodeAll("\x1b[200~" + text + "\x1b[201~");
   ASSERT_EQ(e.size(), text.size());
@@ -279,9 +279,9 @@ const MouseCase kMice[] = {
      {{MK::kPress, L, 1, 1, false}, {MK::kRelease, 0, 1, 1, false}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Mouse, MouseTable, testing::ValuesIn(kMice));
+INSTANTIATE_TEST_SUITE_P(TermMouse, MouseTable, testing::ValuesIn(kMice));
 
-TEST(Decoder, ShiftClickSetsTheShiftFlag) {
+TEST(TermDecoder, ShiftClickSetsTheShiftFlag) {
   auto e = decodeAll("\x1b[<4;5;6M\x1b[<16;5;6m");
   ASSERT_EQ(e.size(), 2u);
   EXPECT_TRUE(e[0].modsKnown);
@@ -289,7 +289,7 @@ TEST(Decoder, ShiftClickSetsTheShiftFlag) {
   EXPECT_EQ(e[1].mods, pc::flag::kCtrl);
 }
 
-TEST(Decoder, AltTapOnlyWhenNothingCameBetween) {
+TEST(TermDecoder, AltTapOnlyWhenNothingCameBetween) {
   auto kinds = [](std::string_view bytes) {
     std::vector<Kind> k;
     for (const auto& e : decodeAll(bytes)) k.push_back(e.kind);
@@ -309,7 +309,7 @@ TEST(Decoder, AltTapOnlyWhenNothingCameBetween) {
   EXPECT_EQ(e[1].mods, pc::flag::kLeftShift | pc::flag::kCtrl);
 }
 
-TEST(Decoder, KeypadDigitsLeaveNumLockToThePc) {
+TEST(TermDecoder, KeypadDigitsLeaveNumLockToThePc) {
   for (const char* bytes : {"\x1b[57407u", "\x1b[57419u", "\x1bOx"}) {
     auto e = decodeAll(bytes);
     ASSERT_EQ(e.size(), 1u) << bytes;
@@ -324,7 +324,7 @@ TEST(Decoder, KeypadDigitsLeaveNumLockToThePc) {
   EXPECT_EQ(lock[1].lock, pc::flag::kCapsLock);
 }
 
-TEST(Decoder, TerminalAnswersAndFocusAreNotKeys) {
+TEST(TermDecoder, TerminalAnswersAndFocusAreNotKeys) {
   auto e = decodeAll("\x1b[?27u\x1b[I\x1b[O");
   ASSERT_EQ(e.size(), 2u);
   EXPECT_EQ(e[0].kind, Kind::kKittyFlags);
@@ -332,7 +332,7 @@ TEST(Decoder, TerminalAnswersAndFocusAreNotKeys) {
 }
 
 // However the terminal's bytes are split into reads, they decode the same.
-TEST(Decoder, ByteAtATimeMatchesAllAtOnce) {
+TEST(TermDecoder, ByteAtATimeMatchesAllAtOnce) {
   const std::string inputs[] = {
       "ab\x1b[1;5P\x1b[<0;10;5M\xC3\xA9\x1b[200~x\r\ny\x1b[201~\x1b[27;5;13~\x1bOS\x14",
       // A paste holding a false start of its end marker right before the real one.

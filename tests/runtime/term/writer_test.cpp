@@ -10,9 +10,9 @@ namespace {
 
 // A writer that has flushed a blank screen once, with the cursor hidden, so that what follows
 // is only the change under test.
-class Writer : public testing::Test {
+class TermWriter : public testing::Test {
  protected:
-  explicit Writer(ColorMode mode = ColorMode::k16) : writer(mode) {
+  explicit TermWriter(ColorMode mode = ColorMode::k16) : writer(mode) {
     display.showCursor(false);
     flush();
   }
@@ -25,7 +25,7 @@ class Writer : public testing::Test {
   ScreenWriter writer;
 };
 
-TEST_F(Writer, FirstFlushClearsAndWritesEveryCellWithOneRendition) {
+TEST_F(TermWriter, FirstFlushClearsAndWritesEveryCellWithOneRendition) {
   ScreenWriter fresh(ColorMode::k16);
   std::string out;
   fresh.render(display, out);
@@ -40,11 +40,11 @@ TEST_F(Writer, FirstFlushClearsAndWritesEveryCellWithOneRendition) {
                             std::string("\x1b[?25l").size());
 }
 
-TEST_F(Writer, NothingChangedWritesNothing) {
+TEST_F(TermWriter, NothingChangedWritesNothing) {
   EXPECT_EQ(flush(), "");
 }
 
-TEST_F(Writer, OneChangedCellIsOneMoveAndOneCharacter) {
+TEST_F(TermWriter, OneChangedCellIsOneMoveAndOneCharacter) {
   display.put(5, 10, {'X', 0x07});
   EXPECT_EQ(flush(), "\x1b[5;10HX");
   display.put(5, 11, {'Y', 0x07});
@@ -53,7 +53,7 @@ TEST_F(Writer, OneChangedCellIsOneMoveAndOneCharacter) {
   EXPECT_EQ(flush(), "\x1b[HZ");
 }
 
-TEST_F(Writer, RenditionIsSentOnlyWhenItChangesAndOnlyWhatChanged) {
+TEST_F(TermWriter, RenditionIsSentOnlyWhenItChangesAndOnlyWhatChanged) {
   display.putText(2, 1, "AB", 0x1E);  // yellow on blue
   EXPECT_EQ(flush(), "\x1b[2H\x1b[93;44mAB");
   display.putText(2, 3, "C", 0x1E);
@@ -66,23 +66,23 @@ TEST_F(Writer, RenditionIsSentOnlyWhenItChangesAndOnlyWhatChanged) {
   EXPECT_EQ(flush(), "\x1b[25;37;40mF");
 }
 
-TEST_F(Writer, BrownIsColourThreeAndBrightIsNinety) {
+TEST_F(TermWriter, BrownIsColourThreeAndBrightIsNinety) {
   display.putText(1, 1, "b", 0x06);
   display.putText(1, 2, "B", 0x6E);
   EXPECT_EQ(flush(), "\x1b[H\x1b[33mb\x1b[93;43mB");
 }
 
-class TrueColorWriter : public Writer {
+class TermTrueColorWriter : public TermWriter {
  protected:
-  TrueColorWriter() : Writer(ColorMode::kTrueColor) {}
+  TermTrueColorWriter() : TermWriter(ColorMode::kTrueColor) {}
 };
 
-TEST_F(TrueColorWriter, VgaColoursExactly) {
+TEST_F(TermTrueColorWriter, VgaColoursExactly) {
   display.putText(1, 1, "b", 0x6E);  // yellow on brown
   EXPECT_EQ(flush(), "\x1b[H\x1b[38;2;255;255;85;48;2;170;85;0mb");
 }
 
-TEST_F(Writer, CodePage437AsUtf8) {
+TEST_F(TermWriter, CodePage437AsUtf8) {
   display.put(1, 1, {0xC9, 0x07});
   display.put(1, 2, {0xB1, 0x07});
   display.put(1, 3, {0x00, 0x07});
@@ -91,28 +91,28 @@ TEST_F(Writer, CodePage437AsUtf8) {
   EXPECT_EQ(flush(), "\x1b[H\u2554\u2592 \u00e9\u2665");
 }
 
-TEST_F(Writer, ShortGapsAreRewrittenLongOnesSkipped) {
+TEST_F(TermWriter, ShortGapsAreRewrittenLongOnesSkipped) {
   display.put(3, 1, {'a', 0x07});
   display.put(3, 4, {'b', 0x07});
   display.put(3, 40, {'c', 0x07});
   EXPECT_EQ(flush(), "\x1b[3Ha  b\x1b[35Cc");
 }
 
-TEST_F(Writer, NextRowStartIsALineBreak) {
+TEST_F(TermWriter, NextRowStartIsALineBreak) {
   display.put(3, 80, {'a', 0x07});
   display.put(4, 1, {'b', 0x07});
   display.put(5, 1, {'c', 0x07});
   EXPECT_EQ(flush(), "\x1b[3;80Ha\r\nb\r\nc");
 }
 
-TEST_F(Writer, NearbyRowsAreReachedByLineFeed) {
+TEST_F(TermWriter, NearbyRowsAreReachedByLineFeed) {
   display.put(5, 10, {'X', 0x07});
   display.put(6, 12, {'Y', 0x07});
   display.put(7, 2, {'Z', 0x07});
   EXPECT_EQ(flush(), "\x1b[5;10HX\n\x1b[CY\r\n\x1b[CZ");
 }
 
-TEST_F(Writer, CursorShownAtItsPlaceAndHiddenOnce) {
+TEST_F(TermWriter, CursorShownAtItsPlaceAndHiddenOnce) {
   display.showCursor(true);
   display.setCursor(7, 12);
   EXPECT_EQ(flush(), "\x1b[7;12H\x1b[?25h");
@@ -121,12 +121,12 @@ TEST_F(Writer, CursorShownAtItsPlaceAndHiddenOnce) {
   EXPECT_EQ(flush(), "\x1b[?25l");
 }
 
-TEST_F(Writer, InvalidateRepaintsAll) {
+TEST_F(TermWriter, InvalidateRepaintsAll) {
   writer.invalidate();
   EXPECT_GT(flush().size(), 2000u);
 }
 
-TEST_F(Writer, ScrollingATableWritesOnlyTheCellsThatChanged) {
+TEST_F(TermWriter, ScrollingATableWritesOnlyTheCellsThatChanged) {
   // A 21-row table on rows 3-23, each row different text; then every row moves up by one.
   auto rowText = [](int n) {
     std::string s = "  " + std::to_string(10'000 + n * 37) + "  01/02/97  AA  LAX  JFK  ";
