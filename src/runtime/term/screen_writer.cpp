@@ -89,14 +89,22 @@ void ScreenWriter::moveTo(int row, int col, std::string& out) {
 void ScreenWriter::writeCell(const pc::Cell& cell, std::string& out) {
   appendSgr(out, attr_, cell.attr, mode_);
   attr_ = cell.attr;
-  const Glyph& g = glyphTable().glyphs[cell.ch];
-  out.append(g.bytes, g.length);
+  if (const char32_t c = overrideShown_[cell.ch]) {
+    pc::appendUtf8(out, c);
+  } else {
+    const Glyph& g = glyphTable().glyphs[cell.ch];
+    out.append(g.bytes, g.length);
+  }
   // Auto-wrap is off, but terminals disagree on where the cursor stands after the last column.
   col_ = col_ + 1 < kCols ? col_ + 1 : -1;
 }
 
 void ScreenWriter::render(const pc::Display& display, std::string& out) {
   const auto& cells = display.cells();
+  if (override_ && *override_ != overrideShown_) {
+    overrideShown_ = *override_;
+    valid_ = false;
+  }
   const bool full = !valid_;
   if (full) {
     out += "\x1b[0m\x1b[H\x1b[2J";

@@ -21,6 +21,10 @@ class ScreenWriter {
   // next render clears it and writes every cell.
   void invalidate();
   ColorMode colorMode() const { return mode_; }
+  // Glyphs shown in place of the code page's for some codes (a 0 entry keeps the code page's);
+  // the table is read at every render, and a change to it repaints the whole screen.
+  using GlyphOverride = std::array<char32_t, 256>;
+  void setGlyphOverride(const GlyphOverride* table) { override_ = table; }
 
  private:
   static constexpr int kRows = pc::Display::kRows, kCols = pc::Display::kCols;
@@ -28,6 +32,8 @@ class ScreenWriter {
   void writeCell(const pc::Cell& cell, std::string& out);
 
   ColorMode mode_;
+  const GlyphOverride* override_ = nullptr;
+  GlyphOverride overrideShown_{};
   std::array<pc::Cell, kRows * kCols> shown_{};
   bool valid_ = false;
   int row_ = -1, col_ = -1;  // where the terminal's cursor is (0-based), -1 when unknown

@@ -44,6 +44,9 @@ class TerminalBackend : public pc::Backend {
   void resume() override;
 
   // Alt pressed and released alone (only terminals with the kitty keyboard protocol tell).
+  void setGlyphOverride(const ScreenWriter::GlyphOverride* table) {
+    writer_.setGlyphOverride(table);
+  }
   void setAltTapHandler(std::function<void(pc::Machine&)> handler) { altTap_ = std::move(handler); }
   // The terminal's size changed: checked and drawn once the resizes settle.
   void resized();

@@ -121,6 +121,19 @@ TEST_F(TermWriter, CursorShownAtItsPlaceAndHiddenOnce) {
   EXPECT_EQ(flush(), "\x1b[?25l");
 }
 
+TEST_F(TermWriter, GlyphOverrideShowsInPlaceOfTheCodePageAndRepaintsWhenItChanges) {
+  ScreenWriter::GlyphOverride glyphs{};
+  writer.setGlyphOverride(&glyphs);
+  display.putText(3, 1, "\xD5\xE4", 0x07);
+  EXPECT_EQ(flush(), "\x1b[3H\u2552\u03A3");  // all zero: the code page's glyphs
+  glyphs[0xD5] = U'\u2612';
+  glyphs[0xE4] = U' ';
+  const std::string repaint = flush();
+  EXPECT_TRUE(repaint.starts_with("\x1b[0m\x1b[H\x1b[2J"));
+  EXPECT_NE(repaint.find("\u2612 "), std::string::npos);
+  EXPECT_EQ(flush(), "");
+}
+
 TEST_F(TermWriter, InvalidateRepaintsAll) {
   writer.invalidate();
   EXPECT_GT(flush().size(), 2000u);
