@@ -153,7 +153,7 @@ Status DataFile::openAs(Mode mode) {
     if (mode == Mode::Exclusive || tookLock) s = replayJournal();
     if (tookLock) state_->data.unlock();
   }
-  if (s &&
+  if (s && !repairing_ &&
       state_->info.headerLength + uint64_t(state_->info.counters.slots) * state_->slotLength() >
           state_->data.size())
     s = Status(kDamagedFile);
@@ -743,7 +743,9 @@ Status DataFile::getAtPosition(Key key, uint32_t position) {
 Status DataFile::build() {
   bool lockedHere = false;
   if (mode_ == Mode::Closed) {
+    repairing_ = true;
     Status s = openAs(Mode::Exclusive);
+    repairing_ = false;
     if (!s && s.code() != kKeyFileMustBeRebuilt) return finish(s);
   }
   if (mode_ == Mode::ReadOnly) return finish(Status(kAccessDenied));

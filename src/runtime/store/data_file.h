@@ -121,6 +121,7 @@ class DataFile {
   std::string folder_;
   Mode mode_ = Mode::Closed;
   Mode lastMode_ = Mode::Shared;
+  bool repairing_ = false;  // build opens files whose records are cut short
   uint32_t current_ = 0;
   Status error_;
   std::unique_ptr<State> state_;
