@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "runtime/store/data_header.h"
 #include "store/color.h"
 #include "store/defaults.h"
 #include "store/temp_folder.h"
@@ -19,10 +20,15 @@ std::vector<uint8_t> readAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The build folder: from the environment when the test runner sets it, else two levels above
+// this test program (<build>/tests/wb_test_decl).
+std::filesystem::path buildFolder() {
+  if (const char* binary = std::getenv("WB_BINARY_DIR")) return binary;
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
 TEST(SuppliedFilesTest, TheBuiltDefaultsFileIsAccepted) {
-  const char* binary = std::getenv("WB_BINARY_DIR");
-  ASSERT_NE(binary, nullptr);
-  const std::filesystem::path made = std::filesystem::path(binary) / "data/defaults/DEFAULTS.DAT";
+  const std::filesystem::path made = buildFolder() / "data/defaults/DEFAULTS.DAT";
   ASSERT_TRUE(std::filesystem::exists(made)) << "the build makes " << made;
   store::testing::TempFolder folder;
   std::filesystem::copy(made, folder.file("DEFAULTS.DAT"));
@@ -74,7 +80,7 @@ TEST(SuppliedFilesTest, ColorFileHoldsTheMapAsRecordOne) {
     EXPECT_EQ(e[19], arrays[i][1]);
     EXPECT_EQ(e[23], arrays[i][1]) << "elements";
   }
-  const size_t slot = bytes.size() - 37;
+  const size_t slot = store::declaredHeaderLength(COLOR_DECL);
   EXPECT_EQ(bytes[slot], 0);
   EXPECT_EQ(bytes[slot + 5 + 31], 31);
   COLOR.setFolder("");

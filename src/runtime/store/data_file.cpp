@@ -47,6 +47,7 @@ struct DataFile::State {
   HeaderInfo info;
   std::vector<uint8_t> fixedHeader;  // the file's first 64 bytes, for re-sealing the counters
   bool keysOk = false;
+  bool wrote = false;  // since open: close flushes only then
 
   int seqKey = -1;  // -1: record-number order
   Anchor anchor = Anchor::Start;
@@ -217,7 +218,9 @@ Status DataFile::close() {
   Status s;
   if (mode_ != Mode::ReadOnly) {
     if (state_->keys.isOpen()) s = state_->keys.close();
-    if (Status d = state_->data.flush(); !d && s) s = d;
+    if (state_->wrote) {
+      if (Status d = state_->data.flush(); !d && s) s = d;
+    }
   }
   state_.reset();
   mode_ = Mode::Closed;
@@ -347,6 +350,7 @@ void DataFile::endWrite() {
 Status DataFile::writeChange(uint32_t recordNumber, const std::vector<uint8_t>& image,
                              const Counters& counters) {
   State& st = *state_;
+  st.wrote = true;
   JournalEntry entry{counters.stamp, recordNumber, counters, image};
   std::vector<uint8_t> journal = encodeJournal(entry, st.slotLength());
   probe();
@@ -398,8 +402,15 @@ Status DataFile::add() {
   } else {
     number = next.slots + 1;
     next.slots = number;
-    // Room first, so that a full disk stops the add before anything is written.
-    if (Status s = st.data.allocate(st.slotOffset(number) + st.slotLength()); !s) return fail(s);
+    // Room first, so that a full disk stops the add before anything is written. The file grows
+    // by a stretch at a time: the flush of each add then has no file size to record.
+    const uint64_t needed = st.slotOffset(number) + st.slotLength();
+    if (needed > st.data.size()) {
+      const uint64_t stretch = std::max<uint64_t>(64 * 1024, st.data.size() / 16);
+      Status s = st.data.allocate(needed + stretch);
+      if (!s) s = st.data.allocate(needed);
+      if (!s) return fail(s);
+    }
   }
   next.live += 1;
   next.stamp += 1;
