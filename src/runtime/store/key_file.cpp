@@ -316,7 +316,8 @@ Status KeyFile::beginChange() {
   const uint64_t pages = get32(file_.data() + 16);
   const uint64_t wanted = (pages + need) * kKeyPageSize;
   if (wanted > file_.size()) {
-    const uint64_t grown = std::max(wanted, file_.size() + file_.size() / 8);
+    uint64_t grown = std::max(wanted, file_.size() + file_.size() / 8);
+    grown = (grown + kKeyPageSize - 1) / kKeyPageSize * kKeyPageSize;  // whole pages only
     if (Status s = file_.allocate(grown); !s) return s;
   }
   if (!markedOpen_) {

@@ -235,6 +235,10 @@ TEST_F(DataFileTest, PositionsAgreeWithAScanOnRandomData) {
     }
     if (round % 1000 == 999) check();
   }
+  // The grown key file is still in step after a clean close.
+  ASSERT_TRUE(file.close());
+  ASSERT_EQ(file.open().code(), kOk);
+  check();
   // Delete everything: the trees shrink back to empty roots.
   for (uint32_t n : live) {
     ASSERT_TRUE(file.get(n));
