@@ -38,9 +38,9 @@ uint32_t flightCount() {
 // and car entries.
 std::vector<FlightsRecord> makeFlights(uint32_t n) {
   static const char* const kPrograms[] = {"AA", "UA", "DL", "AS", "NW", "CO", "TW", "US"};
-  static const char* const kCompanies[] = {"American", "United", "Delta",  "Alaska",
-                                           "Northwest", "Continental", "TWA", "USAir",
-                                           "Hertz",     "Avis",   "Marriott", "Hilton"};
+  static const char* const kCompanies[] = {"American",  "United",      "Delta",    "Alaska",
+                                           "Northwest", "Continental", "TWA",      "USAir",
+                                           "Hertz",     "Avis",        "Marriott", "Hilton"};
   static const char* const kAirports[] = {"BOS", "ORD", "LAX", "SFO", "JFK", "SEA", "DFW",
                                           "ATL", "DEN", "MSP", "DTW", "PHX", "IAD", "MIA"};
   std::mt19937 random(42);
@@ -90,7 +90,9 @@ void check(int rc, sqlite3* db, int want = SQLITE_OK) {
   }
 }
 
-void exec(sqlite3* db, const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db); }
+void exec(sqlite3* db, const char* sql) {
+  check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db);
+}
 
 constexpr const char* kColumns =
     "id, flightdate, airprogram, type, company, fromcode, destination, miles, posted, bonus";
@@ -155,8 +157,8 @@ void makeOurs(const World& w) {
   std::memcpy(bytes.data() + store::kCountersOffset, counters.data(), counters.size());
   store::OsFile out;
   const std::string path = w.folder + "/FLIGHTS.DAT";
-  if (!out.open(path, store::OsFile::Mode::CreateNew) || !out.write(bytes.data(), bytes.size(), 0) ||
-      !out.flush())
+  if (!out.open(path, store::OsFile::Mode::CreateNew) ||
+      !out.write(bytes.data(), bytes.size(), 0) || !out.flush())
     std::abort();
   out.close();
   FlightsRecord rec{};
@@ -293,8 +295,7 @@ void BM_DurableDelete_Ours(benchmark::State& state) {
 
 void BM_RebuildKeys_Ours(benchmark::State& state) {
   Ours o;
-  for (auto _ : state)
-    must(o.file.build(), "build");
+  for (auto _ : state) must(o.file.build(), "build");
 }
 
 void BM_FullScanInDateOrder_Ours(benchmark::State& state) {
@@ -356,8 +357,8 @@ void BM_OpenFirstPage_Sqlite(benchmark::State& state) {
   FlightsRecord rec{};
   for (auto _ : state) {
     Sqlite s;
-    sqlite3_stmt* st = s.prepare(std::string("SELECT ") + kColumns + " FROM flights" + kByDate +
-                                 "LIMIT 21");
+    sqlite3_stmt* st =
+        s.prepare(std::string("SELECT ") + kColumns + " FROM flights" + kByDate + "LIMIT 21");
     readRows(st, rec);
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(rec);

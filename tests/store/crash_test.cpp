@@ -85,8 +85,8 @@ std::map<uint32_t, Record> liveRecords(store::DataFile& file, FlightsRecord& buf
   for (uint32_t serial = seed * 10000u; serial < seed * 10000u + 5000u; ++serial) {
     const int dice = static_cast<int>(random() % 100);
     const char op = live.empty() || dice < (live.size() > 200 ? 30 : 55) ? 'A'
-                    : dice < 80                                         ? 'P'
-                                                                        : 'R';
+                    : dice < 80                                          ? 'P'
+                                                                         : 'R';
     Message m{'B', op, 0, {}};
     size_t pick = live.empty() ? 0 : random() % live.size();
     if (op == 'A') {
@@ -143,7 +143,8 @@ void expectKeysConsistent(store::DataFile& file, const std::map<uint32_t, Record
 }
 
 TEST(CrashTest, KilledChangesLoseAtMostTheChangeUnderWay) {
-  const bool longRun = std::getenv("WB_LONG_CRASH") && std::string(std::getenv("WB_LONG_CRASH")) == "1";
+  const bool longRun =
+      std::getenv("WB_LONG_CRASH") && std::string(std::getenv("WB_LONG_CRASH")) == "1";
   const int kills = longRun ? 250 : 24;
   store::testing::TempFolder folder;
   FlightsRecord rec{};
@@ -212,7 +213,8 @@ TEST(CrashTest, KilledChangesLoseAtMostTheChangeUnderWay) {
       std::map<uint32_t, Record> withPending = model;
       if (pending->op == 'A') {
         for (const auto& [number, bytes] : live)
-          if (!model.count(number) && bytes == bytesOf(pending->record)) withPending[number] = bytes;
+          if (!model.count(number) && bytes == bytesOf(pending->record))
+            withPending[number] = bytes;
       } else {
         apply(*pending);
         withPending = model;

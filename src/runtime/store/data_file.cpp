@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <numeric>
+#include <optional>
 
 #include "runtime/store/data_header.h"
 #include "runtime/store/key_file.h"
@@ -48,6 +49,9 @@ struct DataFile::State {
   std::vector<uint8_t> fixedHeader;  // the file's first 64 bytes, for re-sealing the counters
   bool keysOk = false;
   bool wrote = false;  // since open: close flushes only then
+  // The stamp up to which the in-place writes are known to be on disk; none at open, since a
+  // killed writer may have left some in the page cache only.
+  std::optional<uint64_t> checkpoint;
 
   int seqKey = -1;  // -1: record-number order
   Anchor anchor = Anchor::Start;
@@ -62,9 +66,11 @@ struct DataFile::State {
   uint64_t slotOffset(uint32_t n) const {
     return info.headerLength + uint64_t(n - 1) * info.slotLength;
   }
+  uint64_t journalStart() const {
+    return info.headerLength - uint64_t(kJournalSlots) * journalSlotLength(info.slotLength);
+  }
   uint64_t journalOffset(uint64_t stamp) const {
-    return info.headerLength - 2 * uint64_t(journalSlotLength(info.slotLength)) +
-           (stamp % 2) * journalSlotLength(info.slotLength);
+    return journalStart() + (stamp % kJournalSlots) * journalSlotLength(info.slotLength);
   }
 };
 
@@ -175,19 +181,24 @@ Status DataFile::openAs(Mode mode) {
 Status DataFile::replayJournal() {
   State& st = *state_;
   const uint32_t length = journalSlotLength(st.slotLength());
-  const uint64_t base = st.info.headerLength - 2 * uint64_t(length);
   std::vector<JournalEntry> entries;
-  for (int i = 0; i < 2; ++i) {
-    auto e = decodeJournal({st.data.data() + base + i * length, length}, st.slotLength());
-    const uint64_t stamp = st.info.counters.stamp;
-    // Only the two latest changes can be in the journal; anything else is stale.
-    if (e && e->stamp + 1 >= stamp && e->stamp <= stamp + 1 && e->stamp % 2 == uint64_t(i))
-      entries.push_back(std::move(*e));
+  for (uint32_t i = 0; i < kJournalSlots; ++i) {
+    auto e =
+        decodeJournal({st.data.data() + st.journalStart() + i * length, length}, st.slotLength());
+    if (e && e->stamp % kJournalSlots == i) entries.push_back(std::move(*e));
   }
   std::sort(entries.begin(), entries.end(),
             [](const JournalEntry& a, const JournalEntry& b) { return a.stamp < b.stamp; });
+  // Only the run of consecutive changes that ends with the latest counts; a journal older than
+  // the counters (left before a build) is stale.
+  size_t first = entries.size();
+  while (first > 0 &&
+         (first == entries.size() || entries[first - 1].stamp + 1 == entries[first].stamp))
+    --first;
+  if (entries.empty() || entries.back().stamp < st.info.counters.stamp) return Status();
   bool wrote = false;
-  for (const JournalEntry& e : entries) {
+  for (size_t i = first; i < entries.size(); ++i) {
+    const JournalEntry& e = entries[i];
     const uint64_t at = st.slotOffset(e.recordNumber);
     const bool slotSame = at + st.slotLength() <= st.data.size() &&
                           std::memcmp(st.data.data() + at, e.image.data(), st.slotLength()) == 0;
@@ -195,12 +206,13 @@ Status DataFile::replayJournal() {
       if (Status s = st.data.write(e.image.data(), st.slotLength(), at); !s) return s;
       wrote = true;
     }
-    if (!(st.info.counters == e.counters)) {
-      auto bytes = encodeCounters(st.fixedHeader, e.counters);
-      if (Status s = st.data.write(bytes.data(), bytes.size(), kCountersOffset); !s) return s;
-      st.info.counters = e.counters;
-      wrote = true;
-    }
+  }
+  const Counters& latest = entries.back().counters;
+  if (!(st.info.counters == latest)) {
+    auto bytes = encodeCounters(st.fixedHeader, latest);
+    if (Status s = st.data.write(bytes.data(), bytes.size(), kCountersOffset); !s) return s;
+    st.info.counters = latest;
+    wrote = true;
   }
   if (wrote) return st.data.flush();
   return Status();
@@ -346,19 +358,23 @@ void DataFile::endWrite() {
   if (mode_ == Mode::Shared) state_->data.unlock();
 }
 
-// Journal, flush, then the slot and the counters in place (see data_header.h).
+// Checkpoint when due, the journal entry on disk, then the slot and the counters in place
+// (see data_header.h).
 Status DataFile::writeChange(uint32_t recordNumber, const std::vector<uint8_t>& image,
                              const Counters& counters) {
   State& st = *state_;
   st.wrote = true;
+  if (!st.checkpoint || counters.stamp - *st.checkpoint >= kJournalSlots) {
+    if (Status s = st.data.flush(); !s) return s;
+    st.checkpoint = st.info.counters.stamp;
+  }
   JournalEntry entry{counters.stamp, recordNumber, counters, image};
   std::vector<uint8_t> journal = encodeJournal(entry, st.slotLength());
   probe();
-  if (Status s = st.data.write(journal.data(), journal.size(), st.journalOffset(counters.stamp));
+  if (Status s =
+          st.data.writeDurable(journal.data(), journal.size(), st.journalOffset(counters.stamp));
       !s)
     return s;
-  probe();
-  if (Status s = st.data.flush(); !s) return s;
   probe();
   if (Status s = st.data.write(image.data(), image.size(), st.slotOffset(recordNumber)); !s)
     return s;
@@ -775,9 +791,8 @@ Status DataFile::rebuildRecords() {
   State& st = *state_;
   const uint32_t slotLength = st.slotLength();
   // The journal has been replayed at open; clear it before the counters move on.
-  std::vector<uint8_t> zeros(2 * journalSlotLength(slotLength), 0);
-  if (Status s = st.data.write(zeros.data(), zeros.size(), st.info.headerLength - zeros.size()); !s)
-    return s;
+  std::vector<uint8_t> zeros(kJournalSlots * journalSlotLength(slotLength), 0);
+  if (Status s = st.data.write(zeros.data(), zeros.size(), st.journalStart()); !s) return s;
   if (Status s = st.data.flush(); !s) return s;
 
   Counters c = st.info.counters;

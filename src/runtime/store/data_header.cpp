@@ -78,7 +78,8 @@ uint32_t declaredJournalOffset(const FileDecl& decl) {
 }
 
 uint32_t declaredHeaderLength(const FileDecl& decl) {
-  return declaredJournalOffset(decl) + 2 * journalSlotLength(decl.recordLength + kSlotPrefix);
+  return declaredJournalOffset(decl) +
+         kJournalSlots * journalSlotLength(decl.recordLength + kSlotPrefix);
 }
 
 std::vector<uint8_t> encodeHeader(const FileDecl& decl) {
@@ -143,7 +144,7 @@ HeaderCheck readHeader(std::span<const uint8_t> bytes, const FileDecl& decl, Hea
       (out.attributes & kCheckedAttributes) != (decl.attributes & kCheckedAttributes))
     return HeaderCheck::Mismatch;
   // The stored tables are the file's own; the journal sits right before the records.
-  if (out.headerLength < kFixedHeaderLength + 2 * journalSlotLength(out.slotLength) ||
+  if (out.headerLength < kFixedHeaderLength + kJournalSlots * journalSlotLength(out.slotLength) ||
       out.counters.live > out.counters.slots || out.counters.deletedHead > out.counters.slots)
     return HeaderCheck::Garbage;
   return HeaderCheck::Ok;

@@ -25,19 +25,20 @@
 //   ...          key table: per key: component count (1), name (16), key type (1), key length
 //                (1), then 6 bytes per component: field type (1), field number (2), offset (2),
 //                length (1)
-//   ...          two journal slots, journalSlotLength each (see below)
+//   ...          the journal: kJournalSlots slots of journalSlotLength bytes (see below)
 //   headerLength records
 //
 // A record slot: status byte (0x10: deleted), four bytes (in a deleted record the number of the
 // next deleted record, else zero), then the record.
 //
-// The journal makes each add, put and delete atomic with a single flush. An operation writes
-// its outcome (the new image of the one slot it changes and the new counters) into journal slot
-// stamp % 2 and flushes; only then does it write the slot and the counters in place. A crash
-// after the flush is repaired by replaying the journal when the file is next opened for writing;
-// a crash before it loses only that operation. The in-place writes of one operation are flushed
-// by the next operation's journal flush (or by close), before that slot is reused two
-// operations later.
+// The journal makes each add, put and delete atomic and durable with a single synchronous
+// write. An operation writes its outcome (the new image of the one slot it changes and the new
+// counters) into journal slot stamp % kJournalSlots with a synchronous write that flushes only
+// that range; then it writes the slot and the counters in place, unflushed. The in-place writes
+// are flushed (a checkpoint) before the journal comes round to a slot again, and when the file
+// is closed. Opening the file for writing replays the journal's run of consecutive changes, in
+// order, over the records and counters: a crash after the journal write is repaired, a crash
+// before it loses only that operation.
 //
 //   Journal slot: CRC-32 of the rest (4), stamp after the operation (8), record number (4),
 //   slots (4), live records (4), deleted-chain head (4), zero (4), slot image (slotLength).
@@ -57,6 +58,7 @@ inline constexpr uint32_t kCountersOffset = 32;
 inline constexpr uint32_t kCountersLength = 24;  // slots .. CRC
 inline constexpr uint8_t kDeletedStatus = 0x10;
 inline constexpr uint32_t kSlotPrefix = 5;
+inline constexpr uint32_t kJournalSlots = 64;
 
 uint32_t crc32(const uint8_t* data, size_t length, uint32_t seed = 0);
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -105,6 +106,23 @@ Status OsFile::write(const void* data, size_t length, uint64_t offset) {
   }
   size_ = std::max(size_, end);
   return Status();
+}
+
+Status OsFile::writeDurable(const void* data, size_t length, uint64_t offset) {
+  if (offset + length <= size_) {
+    iovec io{const_cast<void*>(data), length};
+    ssize_t n;
+    do {
+      n = pwritev2(fd_, &io, 1, static_cast<off_t>(offset), RWF_DSYNC);
+    } while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(length)) return Status();
+    if (n >= 0 || (errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)) {
+      return n < 0 ? errnoStatus() : Status(kDiskFull);
+    }
+  }
+  // Without per-write flushing (or when the file grows): write, then flush the whole file.
+  if (Status s = write(data, length, offset); !s) return s;
+  return flush();
 }
 
 Status OsFile::allocate(uint64_t length) {

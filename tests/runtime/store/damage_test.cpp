@@ -57,10 +57,8 @@ class DamageTest : public ::testing::Test {
     file.remove();
     file.get(3);
     file.remove();
-    // Two more changes, so that the journal holds nothing of the records damaged below.
-    file.get(1);
-    file.put();
-    file.put();
+    // A build clears the journal, which would otherwise repair the damage done below.
+    ASSERT_TRUE(file.build());
     ASSERT_TRUE(file.close());
     header = declaredHeaderLength(kPeople);
     slotLength = kPeople.recordLength + 5;
@@ -204,6 +202,26 @@ TEST_F(DamageTest, AChainLinkBeyondTheFileIsRefused) {
   ASSERT_TRUE(file.add());
   ASSERT_TRUE(file.add());
   EXPECT_EQ(get32(readAll(dataPath()), kHeadAt), 0u);
+}
+
+TEST_F(DamageTest, AChangeWhoseInPlaceWritesWereLostIsReplayedFromTheJournal) {
+  const auto before = readAll(dataPath());
+  ASSERT_TRUE(file.open());
+  ASSERT_TRUE(file.get(4));
+  assign(rec.NAME, "dora");
+  ASSERT_TRUE(file.put());
+  rec = person("eve", 2);
+  ASSERT_TRUE(file.add());  // reuses record 3
+  file.close();
+  // Power fails: only the journal reached the disk, the records and counters are as before.
+  auto after = readAll(dataPath());
+  auto lost = before;
+  const size_t journal = header - kJournalSlots * journalSlotLength(slotLength);
+  std::copy(after.begin() + journal, after.begin() + header, lost.begin() + journal);
+  writeAll(dataPath(), lost);
+  ASSERT_EQ(file.open().code(), kOk) << "the key file was flushed at close and is in step";
+  EXPECT_EQ(names(), (std::vector<std::string>{"ann", "eve", "dora"}));
+  EXPECT_EQ(file.records(), 3u);
 }
 
 TEST_F(DamageTest, AKeyFileFromAnEarlierStateIsOutOfStep) {
