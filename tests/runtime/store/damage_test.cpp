@@ -1,6 +1,10 @@
 // Files that do not match their declaration, damaged files, missing or stale key files, and the
 // rules of opening: each gives its error, never a crash; build repairs what can be repaired.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -253,6 +257,37 @@ TEST_F(DamageTest, KeysLeftOpenByAProcessOnAnotherBootAreNotTrusted) {
   writeAll(keyPath(), other);
   writeAll(dataPath(), data);
   EXPECT_EQ(file.open().code(), kKeyFileMustBeRebuilt);
+}
+
+// The file size limit stands in for a full disk: the add that finds no room is refused with
+// DISK FULL before anything is written. Run in a child process, whose limit ends with it.
+TEST_F(DamageTest, AnAddThatFindsNoRoomChangesNothing) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    Person r{};
+    DataFile f(kPeople, &r);
+    f.setFolder(folder.path());
+    if (!f.open()) _exit(10);
+    const rlimit limit{std::filesystem::file_size(dataPath()),
+                       std::filesystem::file_size(dataPath())};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = kOk;
+    for (int i = 0; i < 100000 && code == kOk; ++i) {
+      r = person("x" + std::to_string(i), i);
+      code = f.add().code();
+    }
+    if (code != kDiskFull) _exit(11);
+    const uint32_t records = f.records();
+    f.close();
+    if (!f.open() || f.records() != records || f.count(kByNameKey) != records) _exit(12);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(DamageTest, OpeningRules) {
