@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "runtime/store/data_header.h"
+#include "runtime/store/temp_folder.h"
 #include "store/flights.h"
-#include "store/temp_folder.h"
 
 namespace wb::decl {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "runtime/store/data_header.h"
+#include "runtime/store/temp_folder.h"
 #include "store/airlines.h"
 #include "store/cities.h"
 #include "store/flights.h"
-#include "store/temp_folder.h"
 
 namespace wb::decl {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/store/temp_folder.h"
 #include "store/airlines.h"
 #include "store/cities.h"
 #include "store/flights.h"
-#include "store/temp_folder.h"
 
 namespace wb::decl {
 namespace {

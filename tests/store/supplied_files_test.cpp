@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "runtime/store/data_header.h"
+#include "runtime/store/temp_folder.h"
 #include "store/color.h"
 #include "store/defaults.h"
-#include "store/temp_folder.h"
 
 namespace wb::decl {
 namespace {
