@@ -172,6 +172,7 @@ void Table::showPage() {
 }
 
 void Table::refreshRow() {
+  if (!highlighted()) return;
   screen_->showRow(def_->barField, highlight_,
                    def_->rowText(def_->buffer, def_->file->recordNumber()));
 }

@@ -148,6 +148,11 @@ bool Machine::keyWaiting() {
   return peeked_.has_value();
 }
 
+int Machine::peekKey() {
+  if (!keyWaiting()) return 0;
+  return mapKey(keyCodeOf(*peeked_));
+}
+
 uint16_t Machine::askWord() {
   for (;;) {
     pump();

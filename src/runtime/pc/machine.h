@@ -103,6 +103,8 @@ class Machine {
 
   // KEYBOARD: is a key waiting (after the hook's renaming)?
   bool keyWaiting();
+  // The code of the waiting key without reading it; 0 when none is waiting.
+  int peekKey();
   // ASK: waits for one key, running the idle procedure meanwhile; returns its key code.
   int ask();
   // The same, giving the keyboard word (the key code follows from it and SETKEY).

@@ -1,0 +1,34 @@
+#include "log/posting.h"
+
+#include <string_view>
+
+#include "frame/globals.h"
+#include "runtime/screen/services.h"
+#include "runtime/store/fields.h"
+#include "store/flights.h"
+
+namespace wb::log {
+
+using decl::FLI;
+using decl::FLIGHTS;
+
+void POSTED() {
+  store::assign(FLI.POSTED, "Y");
+  if (!FLIGHTS.put()) screen::stop(FLIGHTS.errorText());
+}
+
+void ADDDATA_() {
+  const std::string_view mode(frame::WORKMODE.data(), frame::WORKMODE.size());
+  if (mode.substr(0, 6) == "POSTED" && mode.find_first_not_of(' ', 6) == std::string_view::npos) {
+    POSTED();
+    return;
+  }
+  if (entryForm()) entryForm()();
+}
+
+std::function<void()>& entryForm() {
+  static std::function<void()> form;
+  return form;
+}
+
+}  // namespace wb::log

@@ -1,0 +1,20 @@
+// The work that the flight log hands out for one record: the entry form, or, while a posting
+// run is under way, the posting itself.
+#pragma once
+
+#include <functional>
+
+namespace wb::log {
+
+// POSTED: marks the current FLIGHTS record posted ("Y") and writes it. ACTION stays as it is.
+void POSTED();
+
+// ADDDATA_: posts the current record while WORKMODE is "POSTED", else calls the entry form
+// (ACTION says what it does: 1 add, 2 change, 3 delete; it sets ACTION to 0 when it saved).
+void ADDDATA_();
+
+// The entry form, ADDDATA. The program fills the slot; empty, a request changes nothing (as if
+// the form had been cancelled).
+std::function<void()>& entryForm();
+
+}  // namespace wb::log

@@ -1,0 +1,21 @@
+#include "tables/build_table.h"
+
+#include "mouse/form_globals.h"
+#include "mouse/mouse_state.h"
+
+namespace wb::tables {
+
+int32_t BUILDTABLE(uint32_t& recordNumber, store::DataFile& file, store::Key key, bool& started) {
+  started = true;
+  if (mouse::FORMACTION.ACTION == 4 && mouse::MOUSESTATE.TABLEREDRAW == 0) {
+    recordNumber = file.recordNumber();
+    if (recordNumber == 0) {
+      file.setAt(key);
+      if (file.next()) recordNumber = file.recordNumber();
+    }
+    return kStartAtRecord;
+  }
+  return mouse::MOUSESTATE.TABLEREDRAW == 3 ? kStartAtLastPage : kStartAtFirstPage;
+}
+
+}  // namespace wb::tables

@@ -1,0 +1,178 @@
+#include "tables/table_procedure.h"
+
+#include <algorithm>
+
+#include "frame/accept_test.h"
+#include "frame/screen_loop.h"
+#include "frame/toggles.h"
+#include "frame/words.h"
+#include "mouse/form_globals.h"
+#include "mouse/mouse_state.h"
+#include "runtime/pc/keys.h"
+#include "tables/build_table.h"
+#include "tables/empty_table.h"
+#include "tables/table_globals.h"
+
+namespace wb::tables {
+namespace {
+
+using mouse::FORMACTION;
+using mouse::MOUSESTATE;
+namespace key = pc::key;
+
+// Add, change and delete requests, the scroll bar's arrows, and copy.
+constexpr frame::KeyRange kTableKeys[] = {{frame::code::kAdd, frame::code::kDelete},
+                                          {key::kCtrlLeft, key::kCtrlRight},
+                                          {key::kPadStar, key::kPadStar}};
+
+}  // namespace
+
+TableProcedure::TableProcedure(const TableDef& def, frame::OPENSCREEN& window)
+    : window_(&window), table_(def, window.screen()), openingAction_(FORMACTION.ACTION) {
+  table_.setHighlight(1);
+  table_.placeScrollBar();
+  table_.takeCount();
+}
+
+void TableProcedure::namedCommand() {
+  frame::handleWord();
+}
+
+void TableProcedure::run() {
+  screen::Screen& s = screen();
+  const int bar = table_.def().barField;
+  while (!leaving_) {
+    table_.computeThumb();
+    table_.drawScrollBar();
+
+    FORMACTION.ACTION = openingAction_;
+    frame::preparePass(*window_, {.alerts = kTableKeys,
+                                  .noEscape = noEscape(),
+                                  .refresh = frame::PassSetup::Refresh::kNever});
+    const int current = s.field();
+    if (current == 0 || current == 2) {
+      frame::INITTOGGLE(window_->map());
+      frame::HILIGHTMENU();
+      s.update();
+    }
+    if (current > 1) MOUSESTATE.TABLEREDRAW = 0;
+
+    if (frame::ACCEPT_TEST(s, jump_) == 1) break;
+    table_.takeHighlightFromScreen();
+
+    if (MOUSESTATE.HITKIND == kThumbReleased) {
+      table_.targetFromThumb();
+      if (table_.target != 0) table_.pageFromRecord();
+      s.select(bar);
+      continue;
+    }
+    if (MOUSESTATE.HITCODE == kTableAreaCode) {
+      const int first = s.place(bar).row;
+      const int rows = table_.def().rows;
+      const int row = (MOUSESTATE.CLICKROW - first) * rows / rows + 1;
+      table_.setHighlight(std::clamp(row, 1, std::max(table_.page().count(), 1)));
+      tableClick();
+    }
+    if (MOUSESTATE.LASTKEY == frame::code::kWord) {
+      namedCommand();
+      continue;
+    }
+    const int field = s.field();
+    if (field == 1) {
+      start();
+    } else if (field == 2) {
+      s.select(MOUSESTATE.LASTKEY == key::kEsc ? 1 : bar);
+      LOCATORON = 1;
+    } else if (field == bar) {
+      atBar();
+      if (!leaving_ && s.nextField() >= bar) s.select(bar);
+    }
+  }
+  table_.page().clear();
+}
+
+void TableProcedure::start() {
+  uint32_t recordNumber = 0;
+  switch (BUILDTABLE(recordNumber, *table_.def().file, table_.def().key, table_.started)) {
+    case kStartAtRecord:
+      table_.target = recordNumber;
+      table_.pageFromRecord();
+      break;
+    case kStartAtLastPage:
+      table_.lastPage(true);
+      break;
+    default:
+      table_.firstPage();
+      break;
+  }
+}
+
+void TableProcedure::atBar() {
+  if (table_.page().empty()) {
+    if (!table_.def().askWhenEmpty) {
+      MOUSESTATE.LASTKEY = frame::code::kAdd;
+    } else {
+      switch (EMPTYTABLE(screen(), window_->map())) {
+        case kEmptyWord:
+          namedCommand();
+          return;
+        case kEmptyLeave:
+          leave();
+          return;
+        default:
+          break;
+      }
+    }
+  }
+  const int k = MOUSESTATE.LASTKEY;
+  switch (k) {
+    case key::kDown:
+    case key::kCtrlLeft:
+    case key::kUp:
+    case key::kCtrlRight:
+    case key::kPgDn:
+    case key::kPgUp:
+    case key::kCtrlPgDn:
+    case key::kCtrlPgUp:
+      scrollingKey(k);
+      return;
+    default:
+      break;
+  }
+  if (openingAction_ == 4 && k == key::kEnter) {
+    table_.readHighlighted();
+    FORMACTION.ACTION = 0;
+    leave();
+    return;
+  }
+  barKey(k);
+}
+
+void TableProcedure::scrollingKey(int k) {
+  switch (k) {
+    case key::kDown:
+    case key::kCtrlLeft:  // the scroll bar's down arrow
+      table_.lineDown();
+      break;
+    case key::kUp:
+    case key::kCtrlRight:  // the scroll bar's up arrow
+      table_.lineUp();
+      break;
+    case key::kPgDn:
+      table_.pageDown();
+      break;
+    case key::kPgUp:
+      table_.pageUp();
+      break;
+    case key::kCtrlPgDn:
+      table_.lastPage(true);
+      break;
+    case key::kCtrlPgUp:
+      table_.firstPage();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace wb::tables

@@ -1,0 +1,72 @@
+// The accept cycle of a table screen, written once for every table. A table procedure opens its
+// screen, makes a TableProcedure over it and runs it; the table's own requests come back
+// through the virtual functions.
+//
+//   OPENSCREEN window(kLogScreen, style::kNoGhost, kLogGroup);
+//   FlightLog log(window);            // : TableProcedure
+//   log.run();                        // until the table is left
+//
+// The cycle: the scroll bar drawn with its thumb; ACTION as it was when the table opened; the
+// alerted keys (add, change, delete, the scroll-bar arrows, copy); one ACCEPT_TEST; then a
+// released thumb pages to the record at its place, a click in the table area moves the bar, a
+// named command goes to namedCommand(), field 1 builds the page, field 2 (the locator field)
+// sends input on, and at the bar field an empty page offers EMPTYTABLE and the scrolling keys
+// scroll. Other keys at the bar go to barKey().
+#pragma once
+
+#include <cstdint>
+
+#include "frame/open_screen.h"
+#include "tables/table.h"
+#include "tables/table_def.h"
+
+namespace wb::tables {
+
+class TableProcedure {
+ public:
+  TableProcedure(const TableDef& def, frame::OPENSCREEN& window);
+  virtual ~TableProcedure() = default;
+  TableProcedure(const TableProcedure&) = delete;
+  TableProcedure& operator=(const TableProcedure&) = delete;
+
+  // Runs the cycle until the table is left.
+  void run();
+
+  Table& table() { return table_; }
+  screen::Screen& screen() { return window_->screen(); }
+  frame::OPENSCREEN& window() { return *window_; }
+
+  // The code of the click-group record that covers the table area.
+  static constexpr int kTableAreaCode = 91;
+  // HITKIND after the scroll bar's thumb was dragged and released.
+  static constexpr int kThumbReleased = 90;
+
+ protected:
+  // A named command (LASTKEY 12). By default the global words, then a chirp.
+  virtual void namedCommand();
+  // A key at the bar that the engine does not take itself (Ins, Enter, Del, the add code ...).
+  virtual void barKey(int key) { (void)key; }
+  // A click in the table area, after the bar has moved to the clicked row.
+  virtual void tableClick() {}
+  // Whether Esc and cancel must not leave the table (set before each accept).
+  virtual bool noEscape() const { return false; }
+
+  // Leaves the table at the end of this pass.
+  void leave() { leaving_ = true; }
+  bool leaving() const { return leaving_; }
+  // The value ACTION had when the table opened; a select-mode table has 4.
+  int16_t openingAction() const { return openingAction_; }
+
+ private:
+  void start();
+  void atBar();
+  void scrollingKey(int key);
+
+  frame::OPENSCREEN* window_;
+  Table table_;
+  int16_t openingAction_ = 0;
+  int16_t jump_ = 0;
+  bool leaving_ = false;
+};
+
+}  // namespace wb::tables
