@@ -40,10 +40,6 @@ struct SplashTexts {
   std::vector<Text> texts;
 };
 
-bool inBox(int row, int col) {
-  return row >= kBoxTop && row <= kBoxBottom && col >= kBoxLeft && col <= kBoxRight;
-}
-
 std::string patternRun(int row, int first, int last) {
   std::string s;
   for (int c = first; c <= last; ++c) s += titlePatternAt(row, c);
