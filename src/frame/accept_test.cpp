@@ -19,9 +19,6 @@ namespace {
 using mouse::MOUSESTATE;
 namespace key = pc::key;
 
-struct KeyRange {
-  int first, last;
-};
 // The keys that end every accept: Ctrl-Enter, Ctrl-Esc, a word, field click to quit, 14.
 constexpr KeyRange kFrameKeys[] = {{key::kCtrlEnter, key::kCtrlEnter},
                                    {key::kCtrlEsc, key::kCtrlEsc},

@@ -27,6 +27,11 @@ inline constexpr int kWord = 12;
 inline constexpr int kAlerted14 = 14;
 }  // namespace code
 
+// A range of key codes to alert (both ends included).
+struct KeyRange {
+  int first, last;
+};
+
 // jump: the screen's jump target (0: no walk under way). Returns 1 when the screen must be left
 // now (Ctrl-Esc; cancel or Esc on field 1 or 2 unless NOESCAPE), else 0. Works on the screen
 // opened last.

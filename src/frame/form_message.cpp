@@ -32,8 +32,7 @@ void FORMMESSAGE(std::string_view text) {
 }
 
 void centerFormMessage() {
-  mouse::setText(mouse::FORMMSG,
-                 screen::center(mouse::textOf(mouse::FORMMSG), kFormMessageWidth));
+  mouse::setText(mouse::FORMMSG, screen::center(mouse::textOf(mouse::FORMMSG), kFormMessageWidth));
 }
 
 }  // namespace wb::frame

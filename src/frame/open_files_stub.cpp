@@ -1,2 +1,5 @@
 #include "frame/open_files.h"
-namespace wb::frame { void G_OPENFILES() {} void setOpenWindowProbe(std::function<void()>) {} }
+namespace wb::frame {
+void G_OPENFILES() {}
+void setOpenWindowProbe(std::function<void()>) {}
+}  // namespace wb::frame

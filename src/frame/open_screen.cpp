@@ -21,8 +21,8 @@ OPENSCREEN::OPENSCREEN(const screen::ScreenDef& def, screen::Position at, int st
                        mouse::ClickGroup map)
     : OPENSCREEN(prepare(), def, at, style, map) {}
 
-OPENSCREEN::OPENSCREEN(Prepared, const screen::ScreenDef& def,
-                       std::optional<screen::Position> at, int style, mouse::ClickGroup map)
+OPENSCREEN::OPENSCREEN(Prepared, const screen::ScreenDef& def, std::optional<screen::Position> at,
+                       int style, mouse::ClickGroup map)
     : map_(map), screen_(at ? screen::Screen(def, *at) : screen::Screen(def)) {
   mouse::SHADOW(screen_.row(), screen_.col(), screen_.rows(), screen_.cols(), style, map_);
 }

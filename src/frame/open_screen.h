@@ -24,8 +24,7 @@ class OPENSCREEN {
  public:
   OPENSCREEN(const screen::ScreenDef& def, int style, mouse::ClickGroup map);
   // At `at` instead of the screen's own position (moved to fit).
-  OPENSCREEN(const screen::ScreenDef& def, screen::Position at, int style,
-             mouse::ClickGroup map);
+  OPENSCREEN(const screen::ScreenDef& def, screen::Position at, int style, mouse::ClickGroup map);
   OPENSCREEN(const OPENSCREEN&) = delete;
   OPENSCREEN& operator=(const OPENSCREEN&) = delete;
 
@@ -37,8 +36,8 @@ class OPENSCREEN {
  private:
   struct Prepared {};
   static Prepared prepare();
-  OPENSCREEN(Prepared, const screen::ScreenDef& def, std::optional<screen::Position> at,
-             int style, mouse::ClickGroup map);
+  OPENSCREEN(Prepared, const screen::ScreenDef& def, std::optional<screen::Position> at, int style,
+             mouse::ClickGroup map);
 
   mouse::ClickGroup map_;
   screen::Screen screen_;

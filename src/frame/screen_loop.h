@@ -12,14 +12,11 @@
 
 #include <span>
 
+#include "frame/accept_test.h"
 #include "frame/open_screen.h"
 #include "runtime/screen/screen.h"
 
 namespace wb::frame {
-
-struct KeyRange {
-  int first, last;
-};
 
 struct PassSetup {
   enum class Refresh : uint8_t {

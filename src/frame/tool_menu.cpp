@@ -32,8 +32,8 @@ const Field kFields[] = {{.kind = FieldKind::kMenu,
                           .var = Var(MOUSESTATE.CLICKWORD),
                           .attr = uint8_t{0x7E},
                           .items = kItems}};
-constexpr Box kBoxes[] = {{.row = 1, .col = 1, .rows = 4, .cols = 23, .frame = kSingleFrame,
-                           .attr = uint8_t{0x7B}}};
+constexpr Box kBoxes[] = {
+    {.row = 1, .col = 1, .rows = 4, .cols = 23, .frame = kSingleFrame, .attr = uint8_t{0x7B}}};
 const ScreenDef kMenu{.rows = 5, .cols = 24, .attr = 0x70, .boxes = kBoxes, .fields = kFields};
 
 constexpr mouse::ClickRecord kMap[] = {{2, 2, 1, 1, 1, 21}, {3, 2, 1, 2, 1, 21}};

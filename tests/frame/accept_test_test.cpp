@@ -97,9 +97,9 @@ struct LeaveCase {
 
 TEST_F(AcceptTest, CancelAndEscLeaveUnlessNoEscapeCtrlEscAlways) {
   const LeaveCase cases[] = {
-      {"Esc", false, true},       {"Esc", true, false},       {"F3", false, true},
-      {"F3", true, false},        {"right", false, true},     {"right", true, false},
-      {"Ctrl-Esc", false, true},  {"Ctrl-Esc", true, true},
+      {"Esc", false, true},      {"Esc", true, false},     {"F3", false, true},
+      {"F3", true, false},       {"right", false, true},   {"right", true, false},
+      {"Ctrl-Esc", false, true}, {"Ctrl-Esc", true, true},
   };
   for (const LeaveCase& c : cases) {
     SCOPED_TRACE(std::string(c.what) + (c.noEscape ? " with NOESCAPE" : ""));
@@ -208,8 +208,7 @@ TEST_F(AcceptTest, AnImpossibleDateIsRefusedAndTheFieldStays) {
 TEST(CommandWord, LeadingBlanksGoToTheEndAndLettersAreCapitalised) {
   mouse::setText(mouse::MOUSESTATE.CLICKWORD, "  find Mileage");
   setCommandWord();
-  EXPECT_EQ(std::string(mouse::textOf(mouse::MOUSESTATE.COMMANDWORD)),
-            "FIND MILEAGE        ");
+  EXPECT_EQ(std::string(mouse::textOf(mouse::MOUSESTATE.COMMANDWORD)), "FIND MILEAGE        ");
   mouse::setText(mouse::MOUSESTATE.CLICKWORD, "tooLs");
   setCommandWord();
   EXPECT_EQ(mouse::trimmedRight(mouse::textOf(mouse::MOUSESTATE.COMMANDWORD)), "TOOLS");

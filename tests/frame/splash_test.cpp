@@ -26,8 +26,7 @@ class Splash : public FrameTest {
     return s;
   }
   bool waitsAtPrompt() const {
-    return !run_->finished() &&
-           run_->text(kPromptRow, kPromptCol, 23) == "Press Enter or Click Ok";
+    return !run_->finished() && run_->text(kPromptRow, kPromptCol, 23) == "Press Enter or Click Ok";
   }
 
   bool ended = false;
@@ -54,12 +53,12 @@ TEST_F(Splash, LooksAsDesigned) {
     uint8_t ch, attr;
   };
   const CellCase cells[] = {
-      {1, 1, 0xDB, 0x14},   {1, 2, 0xDF, 0x14},   {1, 80, 0xDB, 0x14},  {12, 1, 0xDB, 0x14},
-      {12, 80, 0xDB, 0x14}, {25, 1, 0xDB, 0x14},  {25, 40, 0xDC, 0x14}, {2, 4, 'W', 0x19},
-      {2, 17, 'W', 0x19},   {2, 2, ' ', 0x19},    {8, 18, 0xDB, 0x14},  {18, 60, 0xDB, 0x14},
-      {12, 18, 0xDB, 0x14}, {12, 30, ' ', 0x4F},  {9, 36, 'W', 0x4F},   {9, 43, 'k', 0x4F},
-      {19, 21, 'W', 0x08},  {19, 20, ' ', 0x08},  {19, 60, 'W', 0x08},  {9, 61, ' ', 0x08},
-      {14, 61, 'o', 0x08},  {19, 61, 'i', 0x08},  {20, 61, 'W', 0x19},  {12, 66, 'W', 0x19},
+      {1, 1, 0xDB, 0x14},   {1, 2, 0xDF, 0x14},  {1, 80, 0xDB, 0x14},  {12, 1, 0xDB, 0x14},
+      {12, 80, 0xDB, 0x14}, {25, 1, 0xDB, 0x14}, {25, 40, 0xDC, 0x14}, {2, 4, 'W', 0x19},
+      {2, 17, 'W', 0x19},   {2, 2, ' ', 0x19},   {8, 18, 0xDB, 0x14},  {18, 60, 0xDB, 0x14},
+      {12, 18, 0xDB, 0x14}, {12, 30, ' ', 0x4F}, {9, 36, 'W', 0x4F},   {9, 43, 'k', 0x4F},
+      {19, 21, 'W', 0x08},  {19, 20, ' ', 0x08}, {19, 60, 'W', 0x08},  {9, 61, ' ', 0x08},
+      {14, 61, 'o', 0x08},  {19, 61, 'i', 0x08}, {20, 61, 'W', 0x19},  {12, 66, 'W', 0x19},
       {8, 17, 'k', 0x19},   {24, 79, 'i', 0x19},
   };
   for (const CellCase& c : cells) {
@@ -77,8 +76,8 @@ TEST_F(Splash, EndsOnEnterCtrlEnterF2EscCtrlEscF3AndTheMouse) {
     const char* how;
     int formActive;  // ended through the last field (0) or by leaving (1)
   };
-  const EndCase cases[] = {{"Enter", 0},    {"Ctrl-Enter", 0}, {"F2", 0},    {"Ok", 0},
-                           {"Esc", 1},      {"Ctrl-Esc", 1},   {"F3", 1},    {"right", 1}};
+  const EndCase cases[] = {{"Enter", 0}, {"Ctrl-Enter", 0}, {"F2", 0}, {"Ok", 0},
+                           {"Esc", 1},   {"Ctrl-Esc", 1},   {"F3", 1}, {"right", 1}};
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.how);
     ended = false;
@@ -120,8 +119,8 @@ TEST_F(Splash, F9CtrlCAndF8OpenTheToolsAndTheSplashWaitsAgain) {
   int calculator = 0, calendar = 0;
   bool splashCoveredInTool = false;
   const screen::Field toolFields[] = {screen::pause(1, 1)};
-  const screen::ScreenDef tool{.rows = 3, .cols = 20, .at = screen::Position{16, 30},
-                               .attr = 0x70, .fields = toolFields};
+  const screen::ScreenDef tool{
+      .rows = 3, .cols = 20, .at = screen::Position{16, 30}, .attr = 0x70, .fields = toolFields};
   procedures().MTCALC = [&] {
     ++calculator;
     screen::Screen window(tool);

@@ -37,15 +37,18 @@ struct TestForm {
   bool left = false, completed = false;
 
   const screen::Field fields[6] = {
-      screen::hidden(1, 1),         screen::entry(2, 10, "@s5", name),
-      screen::entry(3, 10, "@n5", number), screen::entry(4, 10, "@d", date),
-      screen::entry(5, 10, "@s10", note),  screen::hidden(10, 50),
+      screen::hidden(1, 1),
+      screen::entry(2, 10, "@s5", name),
+      screen::entry(3, 10, "@n5", number),
+      screen::entry(4, 10, "@d", date),
+      screen::entry(5, 10, "@s10", note),
+      screen::hidden(10, 50),
   };
   static constexpr screen::Text kTexts[] = {{8, 2, "tooLs"}, {8, 10, "Quit"}, {8, 16, "Ok"}};
   static constexpr mouse::ClickRecord kMap[] = {
-      mouse::fieldArea(2, 10, 2, 1, 5),  mouse::fieldArea(3, 10, 3, 1, 5),
-      mouse::fieldArea(4, 10, 4, 1, 8),  mouse::fieldArea(5, 10, 5, 1, 10),
-      mouse::flatButton(8, 2, 5),        mouse::flatButton(8, 10, 4),
+      mouse::fieldArea(2, 10, 2, 1, 5), mouse::fieldArea(3, 10, 3, 1, 5),
+      mouse::fieldArea(4, 10, 4, 1, 8), mouse::fieldArea(5, 10, 5, 1, 10),
+      mouse::flatButton(8, 2, 5),       mouse::flatButton(8, 10, 4),
       mouse::flatButton(8, 16, 2),
   };
   const screen::ScreenDef def{.rows = 12,

@@ -35,10 +35,17 @@ TEST_F(Words, GlobalWordsOpenTheCalculatorOrTheCalendar) {
     int handled;
   };
   const Case cases[] = {
-      {"CALCULATOR", "MTCALC ", 1}, {"CALC", "MTCALC ", 1}, {"F9_KEY", "MTCALC ", 1},
-      {"CTRL_C", "MTCALC ", 1},     {"CALENDAR", "MTCAL ", 1}, {"F8_KEY", "MTCAL ", 1},
-      {"CAL", "", 0},               {"CTRL_L", "", 0},        {"CALCULATORS", "", 0},
-      {"POSTED", "", 0},            {"", "", 0},
+      {"CALCULATOR", "MTCALC ", 1},
+      {"CALC", "MTCALC ", 1},
+      {"F9_KEY", "MTCALC ", 1},
+      {"CTRL_C", "MTCALC ", 1},
+      {"CALENDAR", "MTCAL ", 1},
+      {"F8_KEY", "MTCAL ", 1},
+      {"CAL", "", 0},
+      {"CTRL_L", "", 0},
+      {"CALCULATORS", "", 0},
+      {"POSTED", "", 0},
+      {"", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
