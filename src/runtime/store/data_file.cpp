@@ -1,0 +1,214 @@
+#include "runtime/store/data_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+
+#include "runtime/store/data_file_state.h"
+
+namespace wb::store {
+
+DataFile::DataFile(const FileDecl& declaration, void* recordBuffer)
+    : decl_(declaration), buffer_(static_cast<uint8_t*>(recordBuffer)) {}
+
+DataFile::~DataFile() {
+  if (mode_ != Mode::Closed) close();
+}
+
+void DataFile::setFolder(std::string folder) {
+  folder_ = std::move(folder);
+}
+
+std::string DataFile::path() const {
+  return joinPath(folder_, decl_.fileName);
+}
+
+std::string DataFile::keyPath() const {
+  std::string name(decl_.fileName);
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  return joinPath(folder_, name + ".KEY");
+}
+
+bool DataFile::isOpen() const {
+  return mode_ != Mode::Closed;
+}
+
+void DataFile::setStepProbe(std::function<void()> probe) {
+  probe_ = std::move(probe);
+}
+
+void DataFile::probe() {
+  if (probe_) probe_();
+}
+
+Status DataFile::finish(Status s) {
+  error_ = s;
+  setLastError(s.code());
+  return s;
+}
+
+bool DataFile::keysUsable() const {
+  return state_ && state_->keysOk;
+}
+
+// --- opening ---------------------------------------------------------------------------------
+
+Status DataFile::open() {
+  return finish(openAs(Mode::Exclusive));
+}
+Status DataFile::share() {
+  return finish(openAs(Mode::Shared));
+}
+Status DataFile::openReadOnly() {
+  return finish(openAs(Mode::ReadOnly));
+}
+
+Status DataFile::openAs(Mode mode) {
+  if (mode_ != Mode::Closed) return Status(kFileAlreadyOpen);
+  lastMode_ = mode;
+  auto st = std::make_unique<State>();
+  const bool writable = mode != Mode::ReadOnly;
+  Status s = st->data.open(path(), writable ? OsFile::Mode::ReadWrite : OsFile::Mode::ReadOnly);
+  if (!s) return s;
+  if (mode == Mode::Exclusive) {
+    if (s = st->data.lockExclusive(); !s) return s;
+  }
+  const uint64_t size = st->data.size();
+  switch (readHeader({st->data.data(), size}, decl_, st->info)) {
+    case HeaderCheck::Garbage:
+      return Status(kDamagedFile);
+    case HeaderCheck::Mismatch:
+      return Status(kDeclarationMismatch);
+    case HeaderCheck::Ok:
+      break;
+  }
+  if (st->info.headerLength > size) return Status(kDamagedFile);
+  st->fixedHeader.assign(st->data.data(), st->data.data() + kFixedHeaderLength);
+  state_ = std::move(st);
+  mode_ = mode;
+  current_ = 0;
+
+  s = Status();
+  if (writable) {
+    const bool tookLock = mode == Mode::Shared && state_->data.lockExclusive().ok();
+    if (mode == Mode::Exclusive || tookLock) s = replayJournal();
+    if (tookLock) state_->data.unlock();
+  }
+  if (s && !repairing_ &&
+      state_->info.headerLength + uint64_t(state_->info.counters.slots) * state_->slotLength() >
+          state_->data.size())
+    s = Status(kDamagedFile);
+  if (!s) {
+    state_.reset();
+    mode_ = Mode::Closed;
+    return s;
+  }
+  if (decl_.keys.empty()) {
+    state_->keysOk = true;
+    return Status();
+  }
+  s = state_->keys.open(keyPath(), decl_, writable, state_->info.counters.stamp);
+  state_->keysOk = s.ok();
+  return s;
+}
+
+Status DataFile::replayJournal() {
+  State& st = *state_;
+  const uint32_t length = journalSlotLength(st.slotLength());
+  std::vector<JournalEntry> entries;
+  for (uint32_t i = 0; i < kJournalSlots; ++i) {
+    auto e =
+        decodeJournal({st.data.data() + st.journalStart() + i * length, length}, st.slotLength());
+    if (e && e->stamp % kJournalSlots == i) entries.push_back(std::move(*e));
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const JournalEntry& a, const JournalEntry& b) { return a.stamp < b.stamp; });
+  // Only the run of consecutive changes that ends with the latest counts; a journal older than
+  // the counters (left before a build) is stale.
+  size_t first = entries.size();
+  while (first > 0 &&
+         (first == entries.size() || entries[first - 1].stamp + 1 == entries[first].stamp))
+    --first;
+  if (entries.empty() || entries.back().stamp < st.info.counters.stamp) return Status();
+  bool wrote = false;
+  for (size_t i = first; i < entries.size(); ++i) {
+    const JournalEntry& e = entries[i];
+    const uint64_t at = st.slotOffset(e.recordNumber);
+    const bool slotSame = at + st.slotLength() <= st.data.size() &&
+                          std::memcmp(st.data.data() + at, e.image.data(), st.slotLength()) == 0;
+    if (!slotSame) {
+      if (Status s = st.data.write(e.image.data(), st.slotLength(), at); !s) return s;
+      wrote = true;
+    }
+  }
+  const Counters& latest = entries.back().counters;
+  if (!(st.info.counters == latest)) {
+    auto bytes = encodeCounters(st.fixedHeader, latest);
+    if (Status s = st.data.write(bytes.data(), bytes.size(), kCountersOffset); !s) return s;
+    st.info.counters = latest;
+    wrote = true;
+  }
+  if (wrote) return st.data.flush();
+  return Status();
+}
+
+Status DataFile::ensureOpen() {
+  if (mode_ != Mode::Closed) return Status();
+  Status s = openAs(lastMode_);
+  // Missing keys do not stop a record operation; key operations report them.
+  return s.code() == kKeyFileMustBeRebuilt ? Status() : s;
+}
+
+Status DataFile::close() {
+  if (mode_ == Mode::Closed) return finish(Status(kFileNotOpen));
+  Status s;
+  if (mode_ != Mode::ReadOnly) {
+    if (state_->keys.isOpen()) s = state_->keys.close();
+    if (state_->wrote) {
+      if (Status d = state_->data.flush(); !d && s) s = d;
+    }
+  }
+  state_.reset();
+  mode_ = Mode::Closed;
+  return finish(s);
+}
+
+Status writeEmptyFile(const FileDecl& declaration, const std::string& folder) {
+  const std::string path = joinPath(folder, declaration.fileName);
+  const std::string temporary = path + ".new";
+  std::vector<uint8_t> header = encodeHeader(declaration);
+  OsFile out;
+  Status s = out.open(temporary, OsFile::Mode::CreateNew);
+  if (s) s = out.write(header.data(), header.size(), 0);
+  if (s) s = out.flush();
+  out.close();
+  if (s && std::rename(temporary.c_str(), path.c_str()) != 0) s = Status(errorFromErrno(errno));
+  if (!s) {
+    std::remove(temporary.c_str());
+    return s;
+  }
+  flushFolder(folder);
+  return Status();
+}
+
+Status DataFile::create() {
+  if (mode_ != Mode::Closed) return finish(Status(kFileAlreadyOpen));
+  if (!(decl_.attributes & kMayCreate)) return finish(Status(kAccessDenied));
+  // Refuse to replace a file that another opener holds.
+  {
+    OsFile existing;
+    if (existing.open(path(), OsFile::Mode::ReadWrite) && !existing.lockExclusive())
+      return finish(Status(kAccessDenied));
+  }
+  Status s = writeEmptyFile(decl_, folder_);
+  if (s && !decl_.keys.empty()) {
+    std::vector<SortedEntries> empty(decl_.keys.size());
+    for (size_t k = 0; k < empty.size(); ++k)
+      empty[k].entryLength = static_cast<uint32_t>(keyLength(decl_, decl_.keys[k])) + 4;
+    s = KeyFile::build(keyPath(), decl_, 0, empty);
+  }
+  return finish(s);
+}
+
+}  // namespace wb::store

@@ -1,0 +1,135 @@
+// A keyed data file bound to its record buffer: the record store's interface to the application.
+//
+//   DataFile flights(FLIGHTS_DECL, &FLI);
+//   if (flights.open().code() == kFileNotFound) { flights.create(); flights.open(); }
+//   if (flights.errorCode() == kKeyFileMustBeRebuilt) flights.build();
+//   flights.set(FLI_FLIGHTLIST);
+//   while (flights.next()) { ... FLI.MILES ... }
+//
+// Every operation returns its Status and leaves it behind as errorCode()/errorText() and as the
+// process-wide last error. Nothing throws.
+//
+// Opening: open() is exclusive (a lock that a second exclusive opener, in this process or
+// another, meets as kAccessDenied); share() opens for reading and writing without holding the
+// lock between operations (each write takes it briefly); openReadOnly() is for readers such as
+// the report writer, which read while the owner holds its lock. A record operation on a closed
+// file opens it again the way it was last opened (shared when never opened).
+//
+// An open that answers kKeyFileMustBeRebuilt leaves the file open: records can be read and
+// written by number, key operations answer 46 until build() has run.
+//
+// Sequence: set() places the position before the first entry of a key (or of the file, in
+// record-number order), setAt() before the first entry at or after a value; next() and
+// previous() move to the following or preceding entry and read it. eof() and bof() tell
+// whether next() and previous() would find one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/store/declaration.h"
+#include "runtime/store/errors.h"
+
+namespace wb::store {
+
+struct Counters;
+
+class DataFile {
+ public:
+  DataFile(const FileDecl& declaration, void* recordBuffer);
+  ~DataFile();
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  // The folder of the file ("" is the current folder).
+  void setFolder(std::string folder);
+  std::string path() const;
+  std::string keyPath() const;
+  const FileDecl& declaration() const { return decl_; }
+
+  Status open();
+  Status share();
+  Status openReadOnly();
+  // Makes a new, empty file (replacing one that exists) and leaves it closed. Only files whose
+  // declaration allows it; kAccessDenied otherwise.
+  Status create();
+  Status close();
+  // Checks and repairs the data file (deleted chain, length) and rebuilds every key from it.
+  Status build();
+  bool isOpen() const;
+
+  Status get(uint32_t recordNumber);
+  // The first record (in record-number order) whose key value equals the buffer's.
+  Status get(Key key);
+  Status add();
+  // Rewrites, and deletes, the current record: the one last read or added.
+  Status put();
+  Status remove();
+
+  Status set();  // record-number order
+  Status set(Key key);
+  Status setAt(Key key);
+  Status setAt(Key key, uint32_t recordNumber);
+  Status next();
+  Status previous();
+  bool eof();
+  bool bof();
+
+  uint32_t records();
+  uint32_t count(Key key);
+  uint32_t recordNumber() const { return current_; }
+  // The position (from 1) of the current record in a key; 0 when it is not in the key.
+  uint32_t position(Key key);
+  // Reads the entry at a position (from 1) of a key and makes it the sequence position.
+  Status getAtPosition(Key key, uint32_t position);
+
+  Status error() const { return error_; }
+  int errorCode() const { return error_.code(); }
+  std::string_view errorText() const { return error_.text(); }
+
+  // Called between the steps of every change; tests use it to stop the process at each one.
+  void setStepProbe(std::function<void()> probe);
+
+ private:
+  struct State;
+  enum class Mode { Closed, Exclusive, Shared, ReadOnly };
+
+  Status finish(Status s);
+  Status openAs(Mode mode);
+  Status ensureOpen();
+  Status beginWrite();
+  void endWrite();
+  Status replayJournal();
+  Status writeChange(uint32_t recordNumber, const std::vector<uint8_t>& image,
+                     const Counters& counters);
+  Status readRecord(uint32_t recordNumber);
+  const uint8_t* slot(uint32_t recordNumber) const;
+  bool keysUsable() const;
+  void entryOf(int key, const uint8_t* record, uint32_t recordNumber, uint8_t* out) const;
+  Status moveBy(int delta);
+  Status firstRankAfter(int delta, uint32_t& rank);
+  Status rebuildRecords();
+  Status rebuildKeys();
+  void probe();
+
+  const FileDecl& decl_;
+  uint8_t* buffer_;
+  std::string folder_;
+  Mode mode_ = Mode::Closed;
+  Mode lastMode_ = Mode::Shared;
+  bool repairing_ = false;  // build opens files whose records are cut short
+  uint32_t current_ = 0;
+  Status error_;
+  std::unique_ptr<State> state_;
+  std::function<void()> probe_;
+};
+
+// Writes a new, empty data file for a declaration into a folder, whatever its attributes (the
+// build uses it to make files the program may not create).
+Status writeEmptyFile(const FileDecl& declaration, const std::string& folder);
+
+}  // namespace wb::store

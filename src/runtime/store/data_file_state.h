@@ -1,0 +1,76 @@
+// What an open data file keeps: shared by the files that implement DataFile, and by nothing
+// else.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/store/data_file.h"
+#include "runtime/store/data_header.h"
+#include "runtime/store/key_file.h"
+#include "runtime/store/os_file.h"
+
+namespace wb::store {
+
+inline void putBigEndian(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v >> 24);
+  p[1] = uint8_t(v >> 16);
+  p[2] = uint8_t(v >> 8);
+  p[3] = uint8_t(v);
+}
+inline uint32_t getBigEndian(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+inline uint32_t getLittleEndian(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline void putLittleEndian(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+inline std::string joinPath(const std::string& folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  return (std::filesystem::path(folder) / std::string(name)).string();
+}
+
+// Where the sequence stands in a key: before the first entry, after the last, just before an
+// entry value (which need not exist), or at an entry.
+enum class Anchor { Start, End, Before, At };
+
+struct DataFile::State {
+  OsFile data;
+  KeyFile keys;
+  HeaderInfo info;
+  std::vector<uint8_t> fixedHeader;  // the file's first 64 bytes, for re-sealing the counters
+  bool keysOk = false;
+  bool wrote = false;  // since open: close flushes only then
+  // The stamp up to which the in-place writes are known to be on disk; none at open, since a
+  // killed writer may have left some in the page cache only.
+  std::optional<uint64_t> checkpoint;
+
+  int seqKey = -1;  // -1: record-number order
+  Anchor anchor = Anchor::Start;
+  std::vector<uint8_t> anchorEntry;
+  uint32_t anchorRecord = 0;  // record-number order
+  // The entry last read through a key, valid while the key file's version is unchanged.
+  KeyFile::Found found;
+  uint64_t foundVersion = ~uint64_t(0);
+  uint32_t foundRank = 0;
+
+  uint32_t slotLength() const { return info.slotLength; }
+  uint64_t slotOffset(uint32_t n) const {
+    return info.headerLength + uint64_t(n - 1) * info.slotLength;
+  }
+  uint64_t journalStart() const {
+    return info.headerLength - uint64_t(kJournalSlots) * journalSlotLength(info.slotLength);
+  }
+  uint64_t journalOffset(uint64_t stamp) const {
+    return journalStart() + (stamp % kJournalSlots) * journalSlotLength(info.slotLength);
+  }
+};
+
+}  // namespace wb::store

@@ -1,0 +1,615 @@
+#include "runtime/store/key_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "runtime/store/data_header.h"
+
+namespace wb::store {
+
+namespace {
+
+constexpr uint8_t kSignature[4] = {'W', 'B', 'K', 0x1A};
+constexpr uint32_t kVersion = 1;
+constexpr uint32_t kKeyTableOffset = 128;
+constexpr uint32_t kKeyEntryLength = 16;
+constexpr uint32_t kPageHead = 8;
+constexpr uint8_t kLeaf = 1;
+constexpr uint8_t kInner = 2;
+constexpr uint8_t kFree = 0;
+constexpr int kMaxHeight = 24;
+
+uint32_t get16(const uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
+uint32_t get32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint64_t get64(const uint8_t* p) {
+  return uint64_t(get32(p)) | uint64_t(get32(p + 4)) << 32;
+}
+void put16(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+void put64(uint8_t* p, uint64_t v) {
+  put32(p, uint32_t(v));
+  put32(p + 4, uint32_t(v >> 32));
+}
+
+uint32_t headerCrc(const uint8_t* h, uint32_t keyCount) {
+  uint32_t c = crc32(h, 76);
+  return crc32(h + kKeyTableOffset, kKeyEntryLength * keyCount, c);
+}
+
+uint32_t countOf(const uint8_t* page) {
+  return get16(page + 2);
+}
+void setCount(uint8_t* page, uint32_t n) {
+  put16(page + 2, n);
+}
+
+uint32_t leafCap(uint32_t entryLength) {
+  return (kKeyPageSize - kPageHead) / entryLength;
+}
+uint32_t innerCap(uint32_t entryLength) {
+  return (kKeyPageSize - kPageHead) / (entryLength + 8);
+}
+
+// Where the bulk build stops filling a page, leaving room for later adds.
+uint32_t fillOf(uint32_t capacity) {
+  return std::max<uint32_t>(2, capacity - capacity / 8);
+}
+
+std::string bootIdField() {
+  std::string id = bootId();
+  id.resize(40, ' ');
+  return id;
+}
+
+}  // namespace
+
+struct KeyFile::Split {
+  bool happened = false;
+  uint32_t right = 0;
+  uint32_t leftCount = 0;
+  uint32_t rightCount = 0;
+};
+
+// --- opening and closing ---------------------------------------------------------------------
+
+Status KeyFile::open(const std::string& path, const FileDecl& decl, bool writable,
+                     uint64_t dataStamp) {
+  close();
+  path_ = path;
+  Status s = file_.open(path, writable ? OsFile::Mode::ReadWrite : OsFile::Mode::ReadOnly,
+                        /*writableMap=*/writable);
+  if (!s) return Status(s.code() == kAccessDenied ? kAccessDenied : kKeyFileMustBeRebuilt);
+  writable_ = writable;
+  const uint32_t keys = static_cast<uint32_t>(decl.keys.size());
+  const uint8_t* h = file_.data();
+  auto bad = [&] {
+    file_.close();
+    return Status(kKeyFileMustBeRebuilt);
+  };
+  if (file_.size() < kKeyPageSize || file_.size() % kKeyPageSize != 0) return bad();
+  if (std::memcmp(h, kSignature, 4) != 0 || get32(h + 4) != kVersion ||
+      get32(h + 8) != kKeyPageSize || get32(h + 12) != keys ||
+      kKeyTableOffset + keys * kKeyEntryLength > kKeyPageSize)
+    return bad();
+  if (headerCrc(h, keys) != get32(h + 76)) return bad();
+  const uint32_t pages = get32(h + 16);
+  if (pages < 1 + keys || uint64_t(pages) * kKeyPageSize > file_.size() || get32(h + 20) >= pages)
+    return bad();
+  if (get64(h + 24) != dataStamp) return bad();
+  const uint32_t state = get32(h + 32);
+  if (state > 1) return bad();
+  if (state == 1 && std::memcmp(h + 36, bootIdField().data(), 40) != 0) return bad();
+  keyCount_ = keys;
+  entryLength_.assign(keys, 0);
+  for (uint32_t k = 0; k < keys; ++k) {
+    const uint8_t* e = h + kKeyTableOffset + k * kKeyEntryLength;
+    const uint32_t length = static_cast<uint32_t>(keyLength(decl, decl.keys[k])) + 4;
+    if (get16(e + 10) != length || get32(e) == 0 || get32(e) >= pages || get16(e + 8) > kMaxHeight)
+      return bad();
+    entryLength_[k] = length;
+  }
+  markedOpen_ = state == 1 && writable;
+  ++version_;
+  return Status();
+}
+
+Status KeyFile::close() {
+  Status result;
+  if (file_.isOpen() && markedOpen_) {
+    result = file_.flush();
+    if (result) {
+      put32(file_.writableData() + 32, 0);
+      std::memset(file_.writableData() + 36, 0, 40);
+      sealHeader();
+      result = file_.flush();
+    }
+  }
+  markedOpen_ = false;
+  file_.close();
+  ++version_;
+  return result;
+}
+
+void KeyFile::sealHeader() {
+  uint8_t* h = file_.writableData();
+  put32(h + 76, headerCrc(h, keyCount_));
+}
+
+// --- bulk build ------------------------------------------------------------------------------
+
+Status KeyFile::build(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
+                      std::span<const SortedEntries> keys) {
+  const uint32_t keyCount = static_cast<uint32_t>(decl.keys.size());
+  std::vector<uint8_t> image(kKeyPageSize, 0);
+  auto newPage = [&](uint8_t kind) {
+    const uint32_t number = static_cast<uint32_t>(image.size() / kKeyPageSize);
+    image.resize(image.size() + kKeyPageSize, 0);
+    image[size_t(number) * kKeyPageSize] = kind;
+    return number;
+  };
+  auto at = [&](uint32_t number) { return image.data() + size_t(number) * kKeyPageSize; };
+  // Roots first, so that every key has a page even when empty.
+  std::vector<uint32_t> roots(keyCount), heights(keyCount, 0);
+  for (uint32_t k = 0; k < keyCount; ++k) roots[k] = newPage(kLeaf);
+
+  for (uint32_t k = 0; k < keyCount; ++k) {
+    const uint32_t length = keys[k].entryLength;
+    const uint32_t n = keys[k].count();
+    if (n == 0) continue;
+    struct Node {
+      uint32_t page, count;
+      const uint8_t* first;
+    };
+    std::vector<Node> level;
+    const uint32_t perLeaf = fillOf(leafCap(length));
+    for (uint32_t i = 0; i < n; i += perLeaf) {
+      const uint32_t take = std::min(perLeaf, n - i);
+      const uint32_t page = level.empty() ? roots[k] : newPage(kLeaf);
+      uint8_t* p = at(page);
+      setCount(p, take);
+      std::memcpy(p + kPageHead, keys[k].bytes.data() + size_t(i) * length, size_t(take) * length);
+      level.push_back({page, take, keys[k].bytes.data() + size_t(i) * length});
+    }
+    const uint32_t perInner = fillOf(innerCap(length));
+    uint32_t height = 0;
+    while (level.size() > 1) {
+      std::vector<Node> upper;
+      for (size_t i = 0; i < level.size(); i += perInner) {
+        const size_t take = std::min<size_t>(perInner, level.size() - i);
+        const uint32_t page = newPage(kInner);
+        uint8_t* p = at(page);
+        setCount(p, static_cast<uint32_t>(take));
+        uint32_t total = 0;
+        for (size_t j = 0; j < take; ++j) {
+          uint8_t* e = p + kPageHead + j * (length + 8);
+          put32(e, level[i + j].page);
+          put32(e + 4, level[i + j].count);
+          std::memcpy(e + 8, level[i + j].first, length);
+          total += level[i + j].count;
+        }
+        upper.push_back({page, total, level[i].first});
+      }
+      level.swap(upper);
+      ++height;
+    }
+    roots[k] = level[0].page;
+    heights[k] = height;
+  }
+
+  uint8_t* h = image.data();
+  std::memcpy(h, kSignature, 4);
+  put32(h + 4, kVersion);
+  put32(h + 8, kKeyPageSize);
+  put32(h + 12, keyCount);
+  put32(h + 16, static_cast<uint32_t>(image.size() / kKeyPageSize));
+  put32(h + 20, 0);
+  put64(h + 24, dataStamp);
+  for (uint32_t k = 0; k < keyCount; ++k) {
+    uint8_t* e = h + kKeyTableOffset + k * kKeyEntryLength;
+    put32(e, roots[k]);
+    put32(e + 4, keys[k].count());
+    put16(e + 8, heights[k]);
+    put16(e + 10, keys[k].entryLength);
+  }
+  put32(h + 76, headerCrc(h, keyCount));
+
+  const std::string temporary = path + ".new";
+  OsFile out;
+  Status s = out.open(temporary, OsFile::Mode::CreateNew);
+  if (s) s = out.write(image.data(), image.size(), 0);
+  if (s) s = out.flush();
+  out.close();
+  if (s && std::rename(temporary.c_str(), path.c_str()) != 0) s = Status(errorFromErrno(errno));
+  if (!s) {
+    std::remove(temporary.c_str());
+    return s;
+  }
+  flushFolder(std::filesystem::path(path).parent_path().string());
+  return Status();
+}
+
+// --- pages -----------------------------------------------------------------------------------
+
+uint8_t* KeyFile::keyHeader(int key) const {
+  return const_cast<uint8_t*>(file_.data()) + kKeyTableOffset + key * kKeyEntryLength;
+}
+
+uint8_t* KeyFile::page(uint32_t number, int kind) const {
+  const uint32_t pages = get32(file_.data() + 16);
+  if (number == 0 || number >= pages) throw Damaged{};
+  uint8_t* p = const_cast<uint8_t*>(file_.data()) + size_t(number) * kKeyPageSize;
+  if (p[0] != kind) throw Damaged{};
+  return p;
+}
+
+uint32_t KeyFile::leafCapacity(int key) const {
+  return leafCap(entryLength_[key]);
+}
+uint32_t KeyFile::innerCapacity(int key) const {
+  return innerCap(entryLength_[key]);
+}
+
+uint32_t KeyFile::count(int key) const {
+  return get32(keyHeader(key) + 4);
+}
+
+uint32_t KeyFile::childIndex(int key, const uint8_t* inner, const uint8_t* entry) const {
+  const uint32_t length = entryLength_[key];
+  const uint32_t stride = length + 8;
+  const uint32_t n = countOf(inner);
+  if (n == 0 || n > innerCapacity(key)) throw Damaged{};
+  // The last child whose smallest entry is <= entry; the first child takes everything smaller.
+  uint32_t lo = 1, hi = n;
+  while (lo < hi) {
+    const uint32_t mid = (lo + hi) / 2;
+    if (std::memcmp(inner + kPageHead + mid * stride + 8, entry, length) <= 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo - 1;
+}
+
+uint32_t KeyFile::allocatePage() {
+  uint8_t* h = file_.writableData();
+  uint32_t number = get32(h + 20);
+  if (number != 0) {
+    uint8_t* p = page(number, kFree);
+    put32(h + 20, get32(p + 4));
+  } else {
+    number = get32(h + 16);
+    if (uint64_t(number + 1) * kKeyPageSize > file_.size()) throw Damaged{};  // room was made
+    put32(h + 16, number + 1);
+  }
+  uint8_t* p = file_.writableData() + size_t(number) * kKeyPageSize;
+  std::memset(p, 0, kKeyPageSize);
+  return number;
+}
+
+void KeyFile::freePage(uint32_t number) {
+  uint8_t* h = file_.writableData();
+  uint8_t* p = file_.writableData() + size_t(number) * kKeyPageSize;
+  std::memset(p, 0, kPageHead);
+  p[0] = kFree;
+  put32(p + 4, get32(h + 20));
+  put32(h + 20, number);
+}
+
+// --- changes ---------------------------------------------------------------------------------
+
+Status KeyFile::beginChange() {
+  if (!file_.isOpen()) return Status(kKeyFileMustBeRebuilt);
+  if (!writable_) return Status(kAccessDenied);
+  // A split per level of each tree, and a new root, for one insert in every key.
+  uint32_t need = 0;
+  for (uint32_t k = 0; k < keyCount_; ++k) need += get16(keyHeader(int(k)) + 8) + 2;
+  const uint64_t pages = get32(file_.data() + 16);
+  const uint64_t wanted = (pages + need) * kKeyPageSize;
+  if (wanted > file_.size()) {
+    uint64_t grown = std::max(wanted, file_.size() + file_.size() / 8);
+    grown = (grown + kKeyPageSize - 1) / kKeyPageSize * kKeyPageSize;  // whole pages only
+    if (Status s = file_.allocate(grown); !s) return s;
+  }
+  if (!markedOpen_) {
+    uint8_t* h = file_.writableData();
+    put32(h + 32, 1);
+    std::memcpy(h + 36, bootIdField().data(), 40);
+    sealHeader();
+    if (Status s = file_.flush(); !s) return s;
+    markedOpen_ = true;
+  }
+  return Status();
+}
+
+void KeyFile::endChange(uint64_t dataStamp) {
+  put64(file_.writableData() + 24, dataStamp);
+  sealHeader();
+}
+
+Status KeyFile::insert(int key, const uint8_t* entry) {
+  try {
+    uint8_t* kh = keyHeader(key);
+    const uint32_t root = get32(kh);
+    const int height = static_cast<int>(get16(kh + 8));
+    Split split;
+    insertInto(key, root, height, entry, split);
+    if (split.happened) {
+      if (height + 1 > kMaxHeight) throw Damaged{};
+      const uint32_t top = allocatePage();
+      uint8_t* p = file_.writableData() + size_t(top) * kKeyPageSize;
+      const uint32_t length = entryLength_[key];
+      p[0] = kInner;
+      setCount(p, 2);
+      put32(p + kPageHead, root);
+      put32(p + kPageHead + 4, split.leftCount);
+      uint8_t* second = p + kPageHead + length + 8;
+      put32(second, split.right);
+      put32(second + 4, split.rightCount);
+      const uint8_t* rightFirst = height == 0 ? page(split.right, kLeaf) + kPageHead
+                                              : page(split.right, kInner) + kPageHead + 8;
+      std::memcpy(second + 8, rightFirst, length);
+      put32(kh, top);
+      put16(kh + 8, height + 1);
+    }
+    put32(kh + 4, get32(kh + 4) + 1);
+    ++version_;
+    return Status();
+  } catch (const Damaged&) {
+    ++version_;
+    return Status(kKeyFileMustBeRebuilt);
+  }
+}
+
+bool KeyFile::insertInto(int key, uint32_t number, int height, const uint8_t* entry, Split& split) {
+  const uint32_t length = entryLength_[key];
+  if (height == 0) {
+    uint8_t* p = page(number, kLeaf);
+    const uint32_t n = countOf(p);
+    const uint32_t cap = leafCapacity(key);
+    if (n > cap) throw Damaged{};
+    uint32_t lo = 0, hi = n;
+    while (lo < hi) {
+      const uint32_t mid = (lo + hi) / 2;
+      if (std::memcmp(p + kPageHead + mid * length, entry, length) < 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    if (lo < n && std::memcmp(p + kPageHead + lo * length, entry, length) == 0) throw Damaged{};
+    uint8_t* base = p + kPageHead;
+    if (n < cap) {
+      std::memmove(base + (lo + 1) * length, base + lo * length, size_t(n - lo) * length);
+      std::memcpy(base + lo * length, entry, length);
+      setCount(p, n + 1);
+      return false;
+    }
+    std::vector<uint8_t> all(size_t(n + 1) * length);
+    std::memcpy(all.data(), base, size_t(lo) * length);
+    std::memcpy(all.data() + size_t(lo) * length, entry, length);
+    std::memcpy(all.data() + size_t(lo + 1) * length, base + size_t(lo) * length,
+                size_t(n - lo) * length);
+    const uint32_t left = (n + 1) / 2;
+    const uint32_t right = n + 1 - left;
+    const uint32_t sibling = allocatePage();
+    uint8_t* q = file_.writableData() + size_t(sibling) * kKeyPageSize;
+    q[0] = kLeaf;
+    std::memcpy(base, all.data(), size_t(left) * length);
+    setCount(p, left);
+    std::memcpy(q + kPageHead, all.data() + size_t(left) * length, size_t(right) * length);
+    setCount(q, right);
+    split = {true, sibling, left, right};
+    return true;
+  }
+
+  uint8_t* p = page(number, kInner);
+  const uint32_t stride = length + 8;
+  const uint32_t i = childIndex(key, p, entry);
+  uint8_t* slot = p + kPageHead + i * stride;
+  Split below;
+  insertInto(key, get32(slot), height - 1, entry, below);
+  if (!below.happened) {
+    put32(slot + 4, get32(slot + 4) + 1);
+    return false;
+  }
+  put32(slot + 4, below.leftCount);
+  std::vector<uint8_t> added(stride);
+  put32(added.data(), below.right);
+  put32(added.data() + 4, below.rightCount);
+  const uint8_t* rightFirst = height == 1 ? page(below.right, kLeaf) + kPageHead
+                                          : page(below.right, kInner) + kPageHead + 8;
+  std::memcpy(added.data() + 8, rightFirst, length);
+
+  const uint32_t n = countOf(p);
+  const uint32_t cap = innerCapacity(key);
+  uint8_t* base = p + kPageHead;
+  const uint32_t at = i + 1;
+  if (n < cap) {
+    std::memmove(base + (at + 1) * stride, base + at * stride, size_t(n - at) * stride);
+    std::memcpy(base + at * stride, added.data(), stride);
+    setCount(p, n + 1);
+    return false;
+  }
+  std::vector<uint8_t> all(size_t(n + 1) * stride);
+  std::memcpy(all.data(), base, size_t(at) * stride);
+  std::memcpy(all.data() + size_t(at) * stride, added.data(), stride);
+  std::memcpy(all.data() + size_t(at + 1) * stride, base + size_t(at) * stride,
+              size_t(n - at) * stride);
+  const uint32_t left = (n + 1) / 2;
+  const uint32_t right = n + 1 - left;
+  const uint32_t sibling = allocatePage();
+  p = page(number, kInner);
+  base = p + kPageHead;
+  uint8_t* q = file_.writableData() + size_t(sibling) * kKeyPageSize;
+  q[0] = kInner;
+  std::memcpy(base, all.data(), size_t(left) * stride);
+  setCount(p, left);
+  std::memcpy(q + kPageHead, all.data() + size_t(left) * stride, size_t(right) * stride);
+  setCount(q, right);
+  uint32_t leftTotal = 0, rightTotal = 0;
+  for (uint32_t j = 0; j < left; ++j) leftTotal += get32(base + j * stride + 4);
+  for (uint32_t j = 0; j < right; ++j) rightTotal += get32(q + kPageHead + j * stride + 4);
+  split = {true, sibling, leftTotal, rightTotal};
+  return true;
+}
+
+Status KeyFile::remove(int key, const uint8_t* entry) {
+  try {
+    uint8_t* kh = keyHeader(key);
+    uint32_t root = get32(kh);
+    int height = static_cast<int>(get16(kh + 8));
+    const Removal r = removeFrom(key, root, height, entry);
+    if (r == Removal::NotFound) {
+      ++version_;
+      return Status(kKeyFileMustBeRebuilt);
+    }
+    if (r == Removal::Emptied && height > 0) {
+      // Every entry is gone: the root becomes an empty leaf.
+      uint8_t* p = page(root, kInner);
+      std::memset(p, 0, kPageHead);
+      p[0] = kLeaf;
+      height = 0;
+    }
+    // A root with a single child hands the root over to it.
+    while (height > 0) {
+      uint8_t* p = page(root, kInner);
+      if (countOf(p) != 1) break;
+      const uint32_t child = get32(p + kPageHead);
+      freePage(root);
+      root = child;
+      --height;
+    }
+    put32(kh, root);
+    put16(kh + 8, height);
+    put32(kh + 4, get32(kh + 4) - 1);
+    ++version_;
+    return Status();
+  } catch (const Damaged&) {
+    ++version_;
+    return Status(kKeyFileMustBeRebuilt);
+  }
+}
+
+KeyFile::Removal KeyFile::removeFrom(int key, uint32_t number, int height, const uint8_t* entry) {
+  const uint32_t length = entryLength_[key];
+  if (height == 0) {
+    uint8_t* p = page(number, kLeaf);
+    const uint32_t n = countOf(p);
+    if (n > leafCapacity(key)) throw Damaged{};
+    uint32_t lo = 0, hi = n;
+    while (lo < hi) {
+      const uint32_t mid = (lo + hi) / 2;
+      if (std::memcmp(p + kPageHead + mid * length, entry, length) < 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    if (lo == n || std::memcmp(p + kPageHead + lo * length, entry, length) != 0)
+      return Removal::NotFound;
+    uint8_t* base = p + kPageHead;
+    std::memmove(base + lo * length, base + (lo + 1) * length, size_t(n - lo - 1) * length);
+    setCount(p, n - 1);
+    return n == 1 ? Removal::Emptied : Removal::Removed;
+  }
+  uint8_t* p = page(number, kInner);
+  const uint32_t stride = length + 8;
+  const uint32_t i = childIndex(key, p, entry);
+  uint8_t* slot = p + kPageHead + i * stride;
+  const uint32_t child = get32(slot);
+  const Removal r = removeFrom(key, child, height - 1, entry);
+  if (r == Removal::NotFound) return r;
+  put32(slot + 4, get32(slot + 4) - 1);
+  if (r == Removal::Removed) return r;
+  freePage(child);
+  const uint32_t n = countOf(p);
+  if (n == 1) {
+    setCount(p, 0);
+    return Removal::Emptied;  // the caller frees this page or makes it the empty root
+  }
+  uint8_t* base = p + kPageHead;
+  std::memmove(base + i * stride, base + (i + 1) * stride, size_t(n - i - 1) * stride);
+  setCount(p, n - 1);
+  return Removal::Removed;
+}
+
+// --- order statistics ------------------------------------------------------------------------
+
+Status KeyFile::rankOf(int key, const uint8_t* probe, uint32_t& rank) const {
+  try {
+    const uint8_t* kh = keyHeader(key);
+    uint32_t number = get32(kh);
+    const uint32_t length = entryLength_[key];
+    const uint32_t stride = length + 8;
+    rank = 0;
+    for (int height = static_cast<int>(get16(kh + 8)); height > 0; --height) {
+      const uint8_t* p = page(number, kInner);
+      const uint32_t i = childIndex(key, p, probe);
+      for (uint32_t j = 0; j < i; ++j) rank += get32(p + kPageHead + j * stride + 4);
+      number = get32(p + kPageHead + i * stride);
+    }
+    const uint8_t* p = page(number, kLeaf);
+    const uint32_t n = countOf(p);
+    if (n > leafCapacity(key)) throw Damaged{};
+    uint32_t lo = 0, hi = n;
+    while (lo < hi) {
+      const uint32_t mid = (lo + hi) / 2;
+      if (std::memcmp(p + kPageHead + mid * length, probe, length) < 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    rank += lo;
+    return Status();
+  } catch (const Damaged&) {
+    return Status(kKeyFileMustBeRebuilt);
+  }
+}
+
+Status KeyFile::select(int key, uint32_t rank, Found& out) const {
+  try {
+    const uint8_t* kh = keyHeader(key);
+    uint32_t number = get32(kh);
+    const uint32_t stride = entryLength_[key] + 8;
+    if (rank >= get32(kh + 4)) return Status(kRecordNotFound);
+    for (int height = static_cast<int>(get16(kh + 8)); height > 0; --height) {
+      const uint8_t* p = page(number, kInner);
+      const uint32_t n = countOf(p);
+      if (n == 0 || n > innerCapacity(key)) throw Damaged{};
+      uint32_t j = 0;
+      for (; j < n; ++j) {
+        const uint32_t below = get32(p + kPageHead + j * stride + 4);
+        if (rank < below) break;
+        rank -= below;
+      }
+      if (j == n) throw Damaged{};
+      number = get32(p + kPageHead + j * stride);
+    }
+    const uint8_t* p = page(number, kLeaf);
+    const uint32_t n = countOf(p);
+    if (rank >= n || n > leafCapacity(key)) throw Damaged{};
+    out = {p + kPageHead + rank * entryLength_[key], number, rank, n};
+    return Status();
+  } catch (const Damaged&) {
+    return Status(kKeyFileMustBeRebuilt);
+  }
+}
+
+bool KeyFile::stepInLeaf(int key, Found& found, int delta) const {
+  const int64_t index = int64_t(found.index) + delta;
+  if (index < 0 || index >= int64_t(found.leafCount)) return false;
+  found.index = static_cast<uint32_t>(index);
+  found.entry = file_.data() + size_t(found.leaf) * kKeyPageSize + kPageHead +
+                found.index * entryLength_[key];
+  return true;
+}
+
+}  // namespace wb::store

@@ -1,0 +1,68 @@
+// A file of the store as the operating system sees it: descriptor, a read mapping that can grow
+// with the file, positioned writes, flushes and the exclusive lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/store/errors.h"
+
+namespace wb::store {
+
+class OsFile {
+ public:
+  enum class Mode { ReadOnly, ReadWrite, CreateNew };
+
+  OsFile() = default;
+  ~OsFile() { close(); }
+  OsFile(const OsFile&) = delete;
+  OsFile& operator=(const OsFile&) = delete;
+
+  // Opens the file and maps it (shared) for reading, or for reading and writing when
+  // writableMap is set (key files are changed in place).
+  Status open(const std::string& path, Mode mode, bool writableMap = false);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+
+  uint64_t size() const { return size_; }
+  // The mapped bytes; valid up to size() and never beyond.
+  const uint8_t* data() const { return map_; }
+  uint8_t* writableData() { return map_; }
+  // Makes the mapping cover at least bytes, so that later growth keeps pointers valid.
+  Status reserve(uint64_t bytes);
+
+  Status read(void* out, size_t length, uint64_t offset) const;
+  Status write(const void* data, size_t length, uint64_t offset);
+  // A write that is on disk when it returns; only its own range is flushed.
+  Status writeDurable(const void* data, size_t length, uint64_t offset);
+  // Allocates disk space up to length bytes (the file grows to it), so that later writes there
+  // cannot fail for want of space.
+  Status allocate(uint64_t length);
+  Status truncate(uint64_t length);
+  Status flush();
+
+  // Exclusive lock of the whole file, held by this open file (not the process).
+  Status lockExclusive();
+  void unlock();
+  bool locked() const { return locked_; }
+
+ private:
+  Status remap(uint64_t bytes);
+
+  int fd_ = -1;
+  bool writableMap_ = false;
+  bool locked_ = false;
+  uint64_t size_ = 0;
+  uint8_t* map_ = nullptr;
+  uint64_t mapLength_ = 0;
+};
+
+// Identifies the running boot of the machine: the page cache survives as long as it does not
+// change, so a file left open by a killed process still holds every write it made.
+std::string bootId();
+
+// Flushes a folder, so that a rename in it is durable.
+void flushFolder(const std::string& folder);
+
+}  // namespace wb::store

@@ -1,0 +1,346 @@
+// Files that do not match their declaration, damaged files, missing or stale key files, and the
+// rules of opening: each gives its error, never a crash; build repairs what can be repaired.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runtime/store/data_file.h"
+#include "runtime/store/data_header.h"
+#include "runtime/store/errors.h"
+#include "runtime/store/people.h"
+#include "runtime/store/temp_folder.h"
+
+namespace wb::store::testing {
+namespace {
+
+std::vector<uint8_t> readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+void writeAll(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+// Rewrites the checksum of the fixed header after a change, as a program that writes a
+// different declaration would.
+void reseal(std::vector<uint8_t>& b) {
+  put32(b, 52, crc32(b.data(), 52));
+}
+
+constexpr size_t kSlotsAt = 32, kLiveAt = 36, kHeadAt = 40;
+
+// Four people, the second and third deleted (the third heads the chain).
+class DamageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file.setFolder(folder.path());
+    ASSERT_TRUE(file.create());
+    ASSERT_TRUE(file.open());
+    for (const char* name : {"ann", "bob", "cy", "dee"}) {
+      rec = person(name, 1);
+      ASSERT_TRUE(file.add());
+    }
+    file.get(2);
+    file.remove();
+    file.get(3);
+    file.remove();
+    // A build clears the journal, which would otherwise repair the damage done below.
+    ASSERT_TRUE(file.build());
+    ASSERT_TRUE(file.close());
+    header = declaredHeaderLength(kPeople);
+    slotLength = kPeople.recordLength + 5;
+  }
+  std::string dataPath() const { return file.path(); }
+  std::string keyPath() const { return file.keyPath(); }
+  void patch(const std::function<void(std::vector<uint8_t>&)>& change, bool keyFile = false) {
+    auto bytes = readAll(keyFile ? keyPath() : dataPath());
+    change(bytes);
+    writeAll(keyFile ? keyPath() : dataPath(), bytes);
+  }
+  std::vector<std::string> names() {
+    std::vector<std::string> out;
+    file.set();
+    while (file.next()) out.emplace_back(text(rec.NAME));
+    return out;
+  }
+
+  TempFolder folder;
+  Person rec{};
+  DataFile file{kPeople, &rec};
+  size_t header = 0, slotLength = 0;
+};
+
+void patchFile(const std::string& path, const std::function<void(std::vector<uint8_t>&)>& change) {
+  auto bytes = readAll(path);
+  change(bytes);
+  writeAll(path, bytes);
+}
+void resealKeys(std::vector<uint8_t>& b) {
+  uint32_t c = crc32(b.data(), 76);
+  put32(b, 76, crc32(b.data() + 128, 16 * 3, c));
+}
+
+struct Case {
+  const char* what;
+  bool keyFile;  // the damage is done to the key file
+  std::function<void(std::vector<uint8_t>&)> damage;
+  int openCode;
+};
+
+TEST_F(DamageTest, EachDamageGivesItsErrorAtOpen) {
+  const Case cases[] = {
+      {"key file of garbage", true, [](auto& b) { std::memset(b.data(), 0x5A, 200); },
+       kKeyFileMustBeRebuilt},
+      {"key file cut short", true, [](auto& b) { b.resize(b.size() - 100); },
+       kKeyFileMustBeRebuilt},
+      {"key file empty", true, [](auto& b) { b.clear(); }, kKeyFileMustBeRebuilt},
+      {"key file of another stamp", true, [](auto& b) { b[24] ^= 1, resealKeys(b); },
+       kKeyFileMustBeRebuilt},
+      {"key file with a root beyond its pages", true,
+       [](auto& b) { put32(b, 128, 5000), resealKeys(b); }, kKeyFileMustBeRebuilt},
+      {"record length differs", false, [](auto& b) { b[8] += 1, reseal(b); }, kDeclarationMismatch},
+      {"key count differs", false, [](auto& b) { b[10] = 2, reseal(b); }, kDeclarationMismatch},
+      {"memo bit set", false, [](auto& b) { b[4] |= 0x08, reseal(b); }, kDeclarationMismatch},
+      {"owned bit set", false, [](auto& b) { b[4] |= 0x04, reseal(b); }, kDeclarationMismatch},
+      {"encrypted bit set", false, [](auto& b) { b[4] |= 0x02, reseal(b); }, kDeclarationMismatch},
+      {"reuse bit clear", false, [](auto& b) { b[4] &= ~0x20, reseal(b); }, kDeclarationMismatch},
+      {"signature wrong", false, [](auto& b) { b[0] = 'X'; }, kDamagedFile},
+      {"counters garbled", false, [](auto& b) { b[kSlotsAt + 1] ^= 0x40; }, kDamagedFile},
+      {"empty file", false, [](auto& b) { b.clear(); }, kDamagedFile},
+      {"header cut short", false, [](auto& b) { b.resize(40); }, kDamagedFile},
+      {"more live records than slots", false, [](auto& b) { put32(b, kLiveAt, 9), reseal(b); },
+       kDamagedFile},
+      {"header length beyond the file", false, [](auto& b) { put32(b, 28, 1 << 30), reseal(b); },
+       kDamagedFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder copy;
+    std::filesystem::copy(folder.path(), copy.path(), std::filesystem::copy_options::recursive);
+    Person r{};
+    DataFile f(kPeople, &r);
+    f.setFolder(copy.path());
+    patchFile(c.keyFile ? f.keyPath() : f.path(), c.damage);
+    EXPECT_EQ(f.open().code(), c.openCode);
+    EXPECT_EQ(f.errorText(), errorText(c.openCode));
+    if (c.openCode == kKeyFileMustBeRebuilt) {
+      // The data can still be read by number; build makes the keys right.
+      EXPECT_TRUE(f.get(4));
+      EXPECT_EQ(f.set(kByNameKey).code(), kKeyFileMustBeRebuilt);
+      ASSERT_TRUE(f.build());
+      EXPECT_EQ(f.count(kByNameKey), 2u);
+      f.close();
+      EXPECT_TRUE(f.open());
+    }
+  }
+}
+
+TEST_F(DamageTest, MissingFiles) {
+  std::filesystem::remove(keyPath());
+  EXPECT_EQ(file.open().code(), kKeyFileMustBeRebuilt);
+  ASSERT_TRUE(file.build());
+  EXPECT_EQ(file.count(kByNameKey), 2u);
+  file.close();
+  std::filesystem::remove(dataPath());
+  EXPECT_EQ(file.open().code(), kFileNotFound);
+  EXPECT_EQ(file.errorText(), "FILE NOT FOUND");
+}
+
+TEST_F(DamageTest, ARecordCountBeyondTheFileIsDamageThatBuildRepairs) {
+  patch([&](auto& b) { b.resize(header + 3 * slotLength + 7); });  // the last record half gone
+  EXPECT_EQ(file.open().code(), kDamagedFile);
+  ASSERT_TRUE(file.build());
+  EXPECT_EQ(names(), (std::vector<std::string>{"ann"}));
+  EXPECT_EQ(file.records(), 1u);
+  rec = person("eve", 2);
+  ASSERT_TRUE(file.add());
+  EXPECT_EQ(file.recordNumber(), 3u);
+}
+
+TEST_F(DamageTest, BytesBeyondTheLastRecordAreIgnoredAndBuildCutsThemOff) {
+  patch([](auto& b) { b.insert(b.end(), 100, 0xEE); });
+  ASSERT_TRUE(file.open());
+  EXPECT_EQ(names(), (std::vector<std::string>{"ann", "dee"}));
+  ASSERT_TRUE(file.build());
+  file.close();
+  EXPECT_EQ(std::filesystem::file_size(dataPath()), header + 4 * slotLength);
+}
+
+TEST_F(DamageTest, ALoopingDeletedChainStopsAnAddAndBuildRelinksIt) {
+  // Record 2 points back at 3, which heads the chain and points at 2.
+  patch([&](auto& b) { put32(b, header + slotLength + 1, 3); });
+  ASSERT_TRUE(file.open());
+  rec = person("eve", 2);
+  ASSERT_TRUE(file.add());  // takes 3
+  ASSERT_TRUE(file.add());  // takes 2, whose link leads back to 3
+  EXPECT_EQ(file.add().code(), kDamagedFile);
+  EXPECT_EQ(file.records(), 4u) << "nothing was written by the refused add";
+  ASSERT_TRUE(file.build());
+  ASSERT_TRUE(file.add());
+  EXPECT_EQ(file.recordNumber(), 5u);
+}
+
+TEST_F(DamageTest, AChainLinkBeyondTheFileIsRefused) {
+  patch([&](auto& b) { put32(b, header + 2 * slotLength + 1, 999); });
+  ASSERT_TRUE(file.open());
+  rec = person("eve", 2);
+  EXPECT_EQ(file.add().code(), kDamagedFile);
+  ASSERT_TRUE(file.build());
+  ASSERT_TRUE(file.add());
+  ASSERT_TRUE(file.add());
+  EXPECT_EQ(get32(readAll(dataPath()), kHeadAt), 0u);
+}
+
+TEST_F(DamageTest, AChangeWhoseInPlaceWritesWereLostIsReplayedFromTheJournal) {
+  const auto before = readAll(dataPath());
+  ASSERT_TRUE(file.open());
+  ASSERT_TRUE(file.get(4));
+  assign(rec.NAME, "dora");
+  ASSERT_TRUE(file.put());
+  rec = person("eve", 2);
+  ASSERT_TRUE(file.add());  // reuses record 3
+  file.close();
+  // Power fails: only the journal reached the disk, the records and counters are as before.
+  auto after = readAll(dataPath());
+  auto lost = before;
+  const size_t journal = header - kJournalSlots * journalSlotLength(slotLength);
+  std::copy(after.begin() + journal, after.begin() + header, lost.begin() + journal);
+  writeAll(dataPath(), lost);
+  ASSERT_EQ(file.open().code(), kOk) << "the key file was flushed at close and is in step";
+  EXPECT_EQ(names(), (std::vector<std::string>{"ann", "eve", "dora"}));
+  EXPECT_EQ(file.records(), 3u);
+}
+
+TEST_F(DamageTest, AKeyFileFromAnEarlierStateIsOutOfStep) {
+  const auto oldKeys = readAll(keyPath());
+  ASSERT_TRUE(file.open());
+  rec = person("eve", 2);
+  ASSERT_TRUE(file.add());
+  file.close();
+  writeAll(keyPath(), oldKeys);
+  EXPECT_EQ(file.open().code(), kKeyFileMustBeRebuilt);
+}
+
+TEST_F(DamageTest, KeysLeftOpenByAProcessOnAnotherBootAreNotTrusted) {
+  ASSERT_TRUE(file.open());
+  rec = person("eve", 2);
+  ASSERT_TRUE(file.add());
+  // The process dies here: the key file still says it is open for writing.
+  const auto keys = readAll(keyPath());
+  const auto data = readAll(dataPath());
+  file.close();
+  writeAll(keyPath(), keys);
+  writeAll(dataPath(), data);
+  EXPECT_EQ(readAll(keyPath())[32], 1);
+  EXPECT_EQ(file.open().code(), kOk) << "same boot: every write is in the page cache";
+  file.close();
+  auto other = keys;
+  other[36] ^= 1;  // another boot id; checksum made right
+  resealKeys(other);
+  writeAll(keyPath(), other);
+  writeAll(dataPath(), data);
+  EXPECT_EQ(file.open().code(), kKeyFileMustBeRebuilt);
+}
+
+// The file size limit stands in for a full disk: the add that finds no room is refused with
+// DISK FULL before anything is written. Run in a child process, whose limit ends with it.
+TEST_F(DamageTest, AnAddThatFindsNoRoomChangesNothing) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    Person r{};
+    DataFile f(kPeople, &r);
+    f.setFolder(folder.path());
+    if (!f.open()) _exit(10);
+    const rlimit limit{std::filesystem::file_size(dataPath()),
+                       std::filesystem::file_size(dataPath())};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = kOk;
+    for (int i = 0; i < 100000 && code == kOk; ++i) {
+      r = person("x" + std::to_string(i), i);
+      code = f.add().code();
+    }
+    if (code != kDiskFull) _exit(11);
+    const uint32_t records = f.records();
+    f.close();
+    if (!f.open() || f.records() != records || f.count(kByNameKey) != records) _exit(12);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(DamageTest, OpeningRules) {
+  ASSERT_TRUE(file.open());
+  EXPECT_EQ(file.open().code(), kFileAlreadyOpen);
+  EXPECT_EQ(file.errorText(), "FILE ALREADY OPEN");
+
+  Person r{};
+  DataFile second(kPeople, &r);
+  second.setFolder(folder.path());
+  EXPECT_EQ(second.open().code(), kAccessDenied) << "one exclusive opener at a time";
+  EXPECT_EQ(second.create().code(), kAccessDenied) << "no replacing a file in use";
+
+  // A reader (the report writer) reads what the owner wrote, while the owner keeps its lock.
+  rec = person("eve", 5);
+  ASSERT_TRUE(file.add());
+  ASSERT_TRUE(second.openReadOnly());
+  rec = person("eve", 0);
+  r = rec;
+  ASSERT_TRUE(second.get(kByNameKey));
+  EXPECT_EQ(int32_t(r.AGE), 5);
+  EXPECT_EQ(second.add().code(), kAccessDenied);
+  EXPECT_EQ(second.remove().code(), kAccessDenied);
+  second.close();
+
+  // A sharer may read, but not write while the exclusive owner holds the file.
+  ASSERT_TRUE(second.share());
+  EXPECT_TRUE(second.get(1));
+  EXPECT_EQ(second.put().code(), kAccessDenied);
+  second.close();
+  file.close();
+  ASSERT_TRUE(second.share());
+  EXPECT_TRUE(second.get(1));
+  EXPECT_TRUE(second.put());
+  EXPECT_EQ(file.close().code(), kFileNotOpen);
+}
+
+TEST_F(DamageTest, AClosedFileOpensItselfForARecordOperation) {
+  rec = person("ann", 0);
+  ASSERT_TRUE(file.get(1));
+  EXPECT_TRUE(file.isOpen());
+  EXPECT_EQ(text(rec.NAME), "ann");
+}
+
+TEST_F(DamageTest, OnlyFilesDeclaredCreatableAreCreated) {
+  FileDecl fixed = kPeople;
+  fixed.attributes = kReuseDeleted;
+  Person r{};
+  DataFile f(fixed, &r);
+  f.setFolder(folder.path());
+  EXPECT_EQ(f.create().code(), kAccessDenied);
+  EXPECT_EQ(lastErrorText(), "ACCESS DENIED");
+}
+
+}  // namespace
+}  // namespace wb::store::testing
