@@ -21,7 +21,7 @@ namespace {
 
 using namespace screen;
 
-constexpr uint8_t kWindowAttr = 0x9F; // white on blue, blinking
+constexpr uint8_t kWindowAttr = 0x9F;  // white on blue, blinking
 
 // The name shown in the windows (OPEN1FILE's own variable).
 std::array<char, 12> shownName;
@@ -44,35 +44,38 @@ const ScreenDef kRebuilding{.rows = 1,
                             .texts = kRebuildingTexts,
                             .shows = kRebuildingShows};
 
-std::function<void()> &probe() {
+std::function<void()>& probe() {
   static std::function<void()> p;
   return p;
 }
 
 void showing() {
-  if (probe())
-    probe()();
+  if (probe()) probe()();
 }
 
 // Opens a file that may have been missing: create it, then open it as any
 // other.
-store::Status createAndOpen(store::DataFile &file) {
-  if (store::Status s = file.create(); !s)
-    return s;
+store::Status createAndOpen(store::DataFile& file) {
+  if (store::Status s = file.create(); !s) return s;
   return file.open();
 }
 
-} // namespace
+}  // namespace
 
-const ScreenDef &openingWindow() { return kOpening; }
-const ScreenDef &rebuildingWindow() { return kRebuilding; }
-void setOpenWindowProbe(std::function<void()> p) { probe() = std::move(p); }
+const ScreenDef& openingWindow() {
+  return kOpening;
+}
+const ScreenDef& rebuildingWindow() {
+  return kRebuilding;
+}
+void setOpenWindowProbe(std::function<void()> p) {
+  probe() = std::move(p);
+}
 
-void OPEN1FILE(store::DataFile &file, std::string_view name) {
+void OPEN1FILE(store::DataFile& file, std::string_view name) {
   file.close();
   shownName.fill(' ');
-  std::copy_n(name.begin(), std::min(name.size(), shownName.size()),
-              shownName.begin());
+  std::copy_n(name.begin(), std::min(name.size(), shownName.size()), shownName.begin());
   Screen opening(kOpening);
   showing();
 
@@ -85,16 +88,14 @@ void OPEN1FILE(store::DataFile &file, std::string_view name) {
     status = createAndOpen(file);
   }
   if (!status) {
-    stopBox("Can't use " + std::string(name) + ":" +
-            std::string(status.text()));
+    stopBox("Can't use " + std::string(name) + ":" + std::string(status.text()));
     bailOut();
   }
   CREATEOK = 0;
 }
 
 void G_OPENFILES() {
-  if (mouse::MOUSESTATE.quitKey != 0)
-    return;
+  if (mouse::MOUSESTATE.quitKey != 0) return;
   CREATEOK = 1;
   OPEN1FILE(decl::CITIES, "CITIES");
   CREATEOK = 1;
@@ -104,4 +105,4 @@ void G_OPENFILES() {
   OPEN1FILE(decl::DEFAULTS, "DEFAULTS");
 }
 
-} // namespace wb::frame
+}  // namespace wb::frame

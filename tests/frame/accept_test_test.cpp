@@ -167,6 +167,35 @@ TEST_F(AcceptTest, KeysTypedAheadCountAsKeystrokes) {
   EXPECT_EQ(form.passes, (std::vector<Pass>{{2, key::kEnter}}));
 }
 
+// Sixteen keys read in one accept bring the keyboard buffer's pointers round to where they were;
+// the accept still counts as ended by a key.
+TEST_F(AcceptTest, SixteenKeysInOneAcceptStillCountAsAKeystroke) {
+  auto& s = startForm();
+  form.passes.clear();
+  s.type("abcdefghijklmno\r");  // 15 characters and Enter
+  EXPECT_EQ(form.passes, (std::vector<Pass>{{2, key::kEnter}}));
+}
+
+// The idle procedure sees the field the accept is on, also after Up moved back within it: on a
+// check box field Space then ends the accept there.
+TEST_F(AcceptTest, SpaceEndsTheAcceptOnACheckBoxReachedByMovingBack) {
+  int endedOn = 0, endKey = 0;
+  auto& s = withFrame([&] {
+    OPENSCREEN window(form.def, 0, {});
+    mouse::MOUSESTATE.TOGGLEON[1] = 1;  // field 2 is a check box
+    window->select(3);
+    window->accept();
+    endedOn = window->field();
+    endKey = window->keyCode();
+  });
+  s.start();
+  s.key("Up");  // from field 3 back to field 2, in the same accept
+  EXPECT_EQ(endedOn, 0);
+  s.key("Space");
+  EXPECT_EQ(endedOn, 2);
+  EXPECT_EQ(endKey, 32);
+}
+
 // Bad input: the fields refuse, with a beep, what they cannot hold, and store nothing else.
 TEST_F(AcceptTest, TypingBeyondAFieldsWidthBeepsAndKeepsWhatFits) {
   auto& s = startForm();

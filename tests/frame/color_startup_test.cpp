@@ -14,9 +14,9 @@ using testing::StartupTest;
 namespace fs = std::filesystem;
 
 class ColorStartup : public StartupTest {
-protected:
+ protected:
   // Writes COLOR.DAT with one record into the scenario's folder before the run.
-  void storeMap(const std::array<uint8_t, 32> &map) {
+  void storeMap(const std::array<uint8_t, 32>& map) {
     decl::COLOR.setFolder(run().folder().string());
     ASSERT_TRUE(decl::COLOR.create().ok());
     std::copy(map.begin(), map.end(), decl::COLOR_REC.COLOR_PALT);
@@ -35,9 +35,8 @@ protected:
   }
 };
 
-TEST_F(ColorStartup,
-       TheFirstRunStoresTheIdentityMapAndShowsTheDesignedColours) {
-  auto &s = wingbook();
+TEST_F(ColorStartup, TheFirstRunStoresTheIdentityMapAndShowsTheDesignedColours) {
+  auto& s = wingbook();
   supplyDefaults();
   s.start();
   EXPECT_EQ(readBack(), tools::defaultColorRecord());
@@ -46,26 +45,25 @@ TEST_F(ColorStartup,
 }
 
 TEST_F(ColorStartup, TheStoredMapIsInForceFromTheFirstScreen) {
-  auto &s = wingbook();
+  auto& s = wingbook();
   supplyDefaults();
   auto map = tools::defaultColorRecord();
-  map[1] = 4;   // blue becomes red
-  map[15] = 14; // white becomes yellow
+  map[1] = 4;    // blue becomes red
+  map[15] = 14;  // white becomes yellow
   storeMap(map);
   s.start();
-  EXPECT_EQ(s.attr(2, 2), 0x49);   // light blue on red
-  EXPECT_EQ(s.attr(12, 30), 0x4E); // yellow on red
-  EXPECT_EQ(readBack(), map);      // nothing written
+  EXPECT_EQ(s.attr(2, 2), 0x49);    // light blue on red
+  EXPECT_EQ(s.attr(12, 30), 0x4E);  // yellow on red
+  EXPECT_EQ(readBack(), map);       // nothing written
 }
 
 TEST_F(ColorStartup, AnUnusableColourFileIsReportedAndTheIdentityMapStays) {
-  auto &s = wingbook();
+  auto& s = wingbook();
   supplyDefaults();
-  std::ofstream(s.folder() / "COLOR.DAT", std::ios::binary)
-      << "this is not a data file";
+  std::ofstream(s.folder() / "COLOR.DAT", std::ios::binary) << "this is not a data file";
   s.start();
   EXPECT_TRUE(shows("'COLOR: ")) << s.dump();
-  s.key("Enter"); // go on
+  s.key("Enter");  // go on
   EXPECT_TRUE(splashShown()) << s.dump();
   EXPECT_EQ(s.attr(2, 2), 0x19);
   s.key("Enter");
@@ -73,15 +71,14 @@ TEST_F(ColorStartup, AnUnusableColourFileIsReportedAndTheIdentityMapStays) {
 }
 
 TEST_F(ColorStartup, EscInTheColourStopBoxEndsTheProgram) {
-  auto &s = wingbook();
+  auto& s = wingbook();
   supplyDefaults();
-  std::ofstream(s.folder() / "COLOR.DAT", std::ios::binary)
-      << "this is not a data file";
+  std::ofstream(s.folder() / "COLOR.DAT", std::ios::binary) << "this is not a data file";
   s.start();
   s.key("Esc");
   EXPECT_TRUE(s.finished());
-  EXPECT_TRUE(windows.empty()); // no data file was opened
+  EXPECT_TRUE(windows.empty());  // no data file was opened
 }
 
-} // namespace
-} // namespace wb::frame
+}  // namespace
+}  // namespace wb::frame
