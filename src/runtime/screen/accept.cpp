@@ -53,7 +53,12 @@ void Screen::accept() {
     immediate_ = false;
     beep();
   }
+  struct Leaving {
+    int& editing;
+    ~Leaving() { editing = 0; }
+  } leaving{editing_};
   for (;;) {
+    editing_ = current;
     Step step = Step::kForward;
     switch (def(current).kind) {
       case FieldKind::kHidden:

@@ -98,6 +98,9 @@ class Screen {
   int field() const { return field_; }
   // The field the next accept starts on.
   int nextField() const { return next_; }
+  // FIELD as the idle procedure sees it: while an accept waits for a key, the field it is on;
+  // otherwise field().
+  int editingField() const { return editing_ != 0 ? editing_ : field_; }
   int fieldCount() const { return static_cast<int>(def_->fields.size()); }
   // The key that ended the last accept; 0 when it ended without reading a key.
   int keyCode() const { return key_; }
@@ -183,6 +186,7 @@ class Screen {
   int field_ = 0;
   int next_ = 1;
   int key_ = 0;
+  int editing_ = 0;  // the field the running accept is on; 0 outside an accept
   bool immediate_ = false;
   Edit edit_;
 };

@@ -1,0 +1,38 @@
+#include "frame/form_message.h"
+
+#include "mouse/fixed_text.h"
+#include "mouse/form_globals.h"
+#include "runtime/screen/services.h"
+
+namespace wb::frame {
+
+std::string formMessage(int action, std::string_view text, std::string_view current) {
+  const std::string name(mouse::trimmedRight(text));
+  std::string message;
+  switch (action) {
+    case 1:
+      message = name + " will be Added";
+      break;
+    case 2:
+      message = name + " will be Changed";
+      break;
+    case 3:
+      message = "Press Enter to Delete " + name;
+      break;
+    default:
+      message = std::string(current);
+      break;
+  }
+  return screen::center(message, kFormMessageWidth);
+}
+
+void FORMMESSAGE(std::string_view text) {
+  mouse::setText(mouse::FORMMSG,
+                 formMessage(mouse::FORMACTION.ACTION, text, mouse::textOf(mouse::FORMMSG)));
+}
+
+void centerFormMessage() {
+  mouse::setText(mouse::FORMMSG, screen::center(mouse::textOf(mouse::FORMMSG), kFormMessageWidth));
+}
+
+}  // namespace wb::frame

@@ -1,0 +1,23 @@
+// FORMMESSAGE: the message line of the update forms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wb::frame {
+
+inline constexpr int kFormMessageWidth = 30;
+
+// What FORMMSG becomes for an action and the name of the thing edited: "<text> will be Added"
+// (1), "<text> will be Changed" (2), "Press Enter to Delete <text>" (3), the current message for
+// any other action; centred in 30 characters (an odd remainder puts the extra blank in front)
+// and cut to 30.
+std::string formMessage(int action, std::string_view text, std::string_view current);
+
+// Sets FORMMSG from ACTION and the text.
+void FORMMESSAGE(std::string_view text);
+// Centres FORMMSG again in its 30 characters (the forms do it before every accept, so that an
+// error text put there is centred too).
+void centerFormMessage();
+
+}  // namespace wb::frame

@@ -1,0 +1,33 @@
+#include "frame/screen_loop.h"
+
+#include "frame/toggles.h"
+#include "mouse/mouse_kit.h"
+#include "mouse/mouse_state.h"
+#include "runtime/pc/machine.h"
+
+namespace wb::frame {
+
+using mouse::MOUSESTATE;
+
+bool walking(const screen::Screen& s) {
+  return s.field() >= 1 && s.keyCode() == 0 && s.nextField() > s.field();
+}
+
+void preparePass(OPENSCREEN& window, const PassSetup& setup) {
+  pc::Machine& m = pc::machine();
+  screen::Screen& s = window.screen();
+  m.clearAlerts();
+  s.display();
+  mouse::SETCLMGROUP(window.map(), s.row(), s.col());
+  for (const KeyRange& r : setup.alerts) m.alert(r.first, r.last);
+  mouse::clearEventPart(MOUSESTATE);
+  if (setup.noEscape) MOUSESTATE.NOESCAPE = 1;
+  using Refresh = PassSetup::Refresh;
+  if (setup.refresh == Refresh::kNever) return;
+  if (setup.refresh == Refresh::kUnlessWalking && walking(s)) return;
+  INITTOGGLE(window.map());
+  HILIGHTMENU();
+  if (setup.refresh == Refresh::kUnlessWalking) s.update();
+}
+
+}  // namespace wb::frame

@@ -1,0 +1,89 @@
+#include "frame/startup.h"
+
+#include "frame/globals.h"
+#include "frame/open_files.h"
+#include "frame/procedures.h"
+#include "frame/toggles.h"
+#include "mouse/aka_glyphs.h"
+#include "mouse/display_set.h"
+#include "mouse/form_globals.h"
+#include "mouse/hot_words.h"
+#include "mouse/mouse_idle.h"
+#include "mouse/mouse_kit.h"
+#include "mouse/mouse_state.h"
+#include "runtime/pc/keys.h"
+#include "runtime/pc/machine.h"
+#include "runtime/screen/help.h"
+#include "runtime/screen/screen.h"
+#include "runtime/screen/services.h"
+
+namespace wb::frame {
+namespace {
+
+using namespace mouse;
+namespace key = pc::key;
+
+// The glyph strings while the graphic glyphs are on: a blank and the two redefined codes.
+constexpr std::array<char, 3> graphicGlyph(uint8_t left, uint8_t right) {
+  return {' ', static_cast<char>(left), static_cast<char>(right)};
+}
+
+void useGraphicGlyphs() {
+  MOUSESTATE.AKAON = 1;
+  MOUSESTATE.radioOff = graphicGlyph(0xC6, 0xE7);
+  MOUSESTATE.radioOn = graphicGlyph(0xD1, 0xE6);
+  MOUSESTATE.boxOff = graphicGlyph(0xD3, 0xE5);
+  MOUSESTATE.boxOn = graphicGlyph(0xD5, 0xE4);
+}
+
+}  // namespace
+
+void BAILOUT() {}
+
+void bailOut() {
+  pc::machine().restart(BAILOUT);
+}
+
+void installIdleHooks() {
+  setIdleHooks(IdleHooks{
+      .field =
+          [] {
+            const screen::Screen* s = screen::currentScreen();
+            return s ? s->editingField() : 0;
+          },
+      .choice =
+          [] {
+            const screen::Screen* s = screen::currentScreen();
+            return s ? s->choice(s->editingField()) : 0;
+          },
+      .lastChoice = &LASTCHOICE,
+      .hilightMenu = [] { HILIGHTMENU(); },
+  });
+}
+
+void WINGBOOK() {
+  pc::Machine& m = pc::machine();
+  // The stop box ends the program the frame's way, so that the exit procedure runs.
+  screen::setStopQuit(bailOut);
+
+  COLORSTARTUP = 1;
+  call(procedures().SET_COLOR);
+  COLORSTARTUP = 0;
+
+  m.setKey(key::kTab, key::kDown);
+  m.setKey(key::kShiftTab, key::kUp);
+  m.setExit(MOUSEEXIT);
+  MOUSERESET(MOUSESTATE, HOTWORDS, FORMACTION, FORMMSG, MOUSEDISPLAY);
+  if (EXISTFILE("NOAKA") == 0 && AKAMOUSE_ON(AKAGLYPHS) != 0) useGraphicGlyphs();
+  screen::setHelpFile("WINGHELP.HLP");
+  G_OPENFILES();
+  m.setIdle(MOUSEIDLE);
+  installIdleHooks();
+  call(procedures().MTMAIN);
+}
+
+int runWingbook(pc::Machine& machine) {
+  return machine.run(WINGBOOK);
+}
+
+}  // namespace wb::frame

@@ -1,0 +1,96 @@
+// A fresh run of the frame for each test: the program's shared areas, the kit, the frame's
+// globals and the procedure slots as at program start, and a scenario to run procedures in.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "frame/globals.h"
+#include "frame/open_files.h"
+#include "frame/procedures.h"
+#include "frame/startup.h"
+#include "mouse/aka_glyphs.h"
+#include "mouse/display_set.h"
+#include "mouse/form_globals.h"
+#include "mouse/hot_words.h"
+#include "mouse/kit.h"
+#include "mouse/mouse_idle.h"
+#include "mouse/mouse_kit.h"
+#include "mouse/mouse_state.h"
+#include "runtime/headless/scenario.h"
+#include "runtime/pc/keys.h"
+#include "runtime/pc/machine.h"
+#include "runtime/screen/help.h"
+#include "runtime/screen/services.h"
+
+namespace wb::frame::testing {
+
+inline void freshRun() {
+  using namespace mouse;
+  resetKit();
+  resetIdleClock();
+  setIdleHooks({});
+  MOUSESTATE = MouseState{};
+  HOTWORDS = initialHotWords();
+  MOUSEDISPLAY = initialMouseDisplay();
+  AKAGLYPHS = initialAkaGlyphs();
+  clearAkaGlyphTable();
+  FORMACTION = FormAction{};
+  FORMMSG = blanks<30>();
+  resetFrameGlobals();
+  procedures() = Procedures{};
+  screen::setColor();
+  screen::setStopQuit({});
+  screen::setHelpFile("");
+  setOpenWindowProbe({});
+}
+
+// The start-up a screen procedure needs without the data files: the kit, the keys, the idle and
+// exit procedures and the stop box's way out.
+inline void frameOnly() {
+  pc::Machine& m = pc::machine();
+  screen::setStopQuit(bailOut);
+  m.setKey(pc::key::kTab, pc::key::kDown);
+  m.setKey(pc::key::kShiftTab, pc::key::kUp);
+  m.setExit(mouse::MOUSEEXIT);
+  mouse::MOUSERESET(mouse::MOUSESTATE, mouse::HOTWORDS, mouse::FORMACTION, mouse::FORMMSG,
+                    mouse::MOUSEDISPLAY);
+  m.setIdle(mouse::MOUSEIDLE);
+  installIdleHooks();
+}
+
+class FrameTest : public ::testing::Test {
+ protected:
+  FrameTest() { freshRun(); }
+  ~FrameTest() override {
+    run_.reset();
+    afterRun();
+    freshRun();
+  }
+
+  // A scenario running the procedure after the frame's start-up (no data files).
+  headless::Scenario& withFrame(std::function<void()> procedure) {
+    return scenario([procedure = std::move(procedure)] {
+      frameOnly();
+      procedure();
+    });
+  }
+  headless::Scenario& scenario(std::function<void()> program) {
+    run_ = std::make_unique<headless::Scenario>(std::move(program));
+    return *run_;
+  }
+  headless::Scenario& run() { return *run_; }
+
+  // Whether the display shows the text anywhere.
+  bool shows(std::string_view text) const { return run_->dump().find(text) != std::string::npos; }
+
+  // Called once the scenario is gone (the store's tests close their files here).
+  virtual void afterRun() {}
+
+  std::unique_ptr<headless::Scenario> run_;
+};
+
+}  // namespace wb::frame::testing

@@ -1,0 +1,153 @@
+// Start-up: the data files opened, created or repaired, and the ways the
+// program ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "frame/open_files.h"
+#include "startup_fixture.h"
+
+namespace wb::frame {
+namespace {
+
+using testing::StartupTest;
+namespace fs = std::filesystem;
+
+TEST_F(StartupTest, TheFirstRunCreatesTheFilesShowsEachNameAndTheSplash) {
+  auto& s = wingbook();
+  supplyDefaults();
+  s.start();
+  EXPECT_EQ(windowTexts(), (std::vector<std::string>{"OPENING: CITIES", "OPENING: FLIGHTS",
+                                                     "OPENING: AIRLINES", "OPENING: DEFAULTS"}));
+  EXPECT_EQ(windows.front().find("OPENING:"), 30u);  // column 31
+  EXPECT_EQ(windows.front().find("CITIES"), 39u);    // column 40
+  for (const char* f : {"COLOR.DAT", "CITIES.DAT", "FLIGHTS.DAT", "AIRLINES.DAT"}) {
+    EXPECT_TRUE(exists(f)) << f;
+  }
+  EXPECT_TRUE(splashShown()) << s.dump();
+  EXPECT_TRUE(decl::CITIES.isOpen() && decl::FLIGHTS.isOpen() && decl::AIRLINES.isOpen() &&
+              decl::DEFAULTS.isOpen());
+  EXPECT_FALSE(decl::COLOR.isOpen());
+  s.key("Enter");
+  EXPECT_TRUE(s.finished());
+  EXPECT_EQ(s.exitStatus(), 0);
+  EXPECT_FALSE(mouse::kit().active());  // the exit procedure shut the kit down
+}
+
+TEST_F(StartupTest, TheOpeningWindowBlinksWhiteOnBlueOnTheLastRow) {
+  uint8_t attr = 0;
+  setOpenWindowProbe([&] { attr = pc::machine().display().cell(25, 1).attr; });
+  auto& s = wingbook();
+  supplyDefaults();
+  s.start();
+  EXPECT_EQ(attr, 0x9F);
+}
+
+TEST_F(StartupTest, WithoutDefaultsTheStopBoxSaysWhyAndTheProgramEnds) {
+  for (const char* answer : {"Enter", "Esc"}) {
+    SCOPED_TRACE(answer);
+    windows.clear();
+    auto& s = wingbook();
+    s.start();
+    EXPECT_TRUE(shows("'Can't use DEFAULTS:FILE NOT FOUND'")) << s.dump();
+    EXPECT_TRUE(shows("Press Esc to quit program, Enter to continue"));
+    for (const char* f : {"COLOR.DAT", "CITIES.DAT", "FLIGHTS.DAT", "AIRLINES.DAT"}) {
+      EXPECT_TRUE(exists(f)) << f;
+    }
+    EXPECT_FALSE(exists("DEFAULTS.DAT"));
+    s.key(answer);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(s.exitStatus(), 0);
+    EXPECT_FALSE(mouse::kit().active());
+  }
+}
+
+TEST_F(StartupTest, AMissingOrDamagedKeyFileIsRebuiltAndTheProgramGoesOn) {
+  auto& first = wingbook();
+  supplyDefaults();
+  first.start();
+  first.key("Enter");
+  ASSERT_TRUE(first.finished());
+  const fs::path folder = first.folder();
+  const fs::path keep = folder.parent_path() / (folder.filename().string() + "-kept");
+  fs::rename(folder, keep);  // the scenario removes its own folder
+
+  for (const char* damage : {"missing", "damaged"}) {
+    SCOPED_TRACE(damage);
+    if (std::string(damage) == "missing") {
+      fs::remove(keep / "FLIGHTS.KEY");
+    } else {
+      std::ofstream(keep / "FLIGHTS.KEY", std::ios::binary | std::ios::trunc) << "not a key file";
+    }
+    windows.clear();
+    auto& s = wingbook(keep);
+    s.start();
+    EXPECT_EQ(windowTexts(), (std::vector<std::string>{"OPENING: CITIES", "OPENING: FLIGHTS",
+                                                       "REBUILDING KEY  FILES FOR: FLIGHTS",
+                                                       "OPENING: AIRLINES", "OPENING: DEFAULTS"}));
+    EXPECT_EQ(windows[2].find("REBUILDING"), 21u);  // column 22
+    EXPECT_EQ(windows[2].find("FLIGHTS"), 48u);     // column 49
+    EXPECT_TRUE(splashShown()) << s.dump();
+    EXPECT_EQ(decl::FLIGHTS.count(decl::FLI_FLIGHTLIST), 0u);
+    EXPECT_TRUE(decl::FLIGHTS.error().ok());  // the key works again
+    s.key("Enter");
+    EXPECT_TRUE(s.finished());
+  }
+  run_.reset();
+  testing::closeDataFiles();
+  fs::remove_all(keep);
+}
+
+TEST_F(StartupTest, WithDebugNoDataFileIsOpenedAndAltXQuits) {
+  auto& s = wingbook();
+  std::ofstream(s.folder() / "DEBUG") << "";
+  s.start();
+  EXPECT_TRUE(windows.empty());
+  EXPECT_FALSE(exists("CITIES.DAT"));
+  EXPECT_TRUE(splashShown());
+  s.key("Alt-X");
+  EXPECT_TRUE(s.finished());
+}
+
+TEST_F(StartupTest, TheGraphicGlyphsComeOnUnlessNoakaExists) {
+  for (const bool noaka : {false, true}) {
+    SCOPED_TRACE(noaka ? "NOAKA" : "no NOAKA");
+    auto& s = wingbook();
+    supplyDefaults();
+    if (noaka) std::ofstream(s.folder() / "noaka") << "anything";
+    mouse::setTerminalRendersUnicode(true);
+    s.start();
+    const auto& ms = mouse::MOUSESTATE;
+    if (noaka) {
+      EXPECT_EQ(ms.AKAON, 0);
+      EXPECT_EQ(std::string(ms.radioOff.data(), 3), "( )");
+      EXPECT_EQ(std::string(ms.radioOn.data(), 3), "(\x07)");
+      EXPECT_EQ(std::string(ms.boxOff.data(), 3), "[ ]");
+      EXPECT_EQ(std::string(ms.boxOn.data(), 3), "[X]");
+    } else {
+      EXPECT_EQ(ms.AKAON, 1);
+      EXPECT_EQ(std::string(ms.radioOff.data(), 3), " \xC6\xE7");
+      EXPECT_EQ(std::string(ms.radioOn.data(), 3), " \xD1\xE6");
+      EXPECT_EQ(std::string(ms.boxOff.data(), 3), " \xD3\xE5");
+      EXPECT_EQ(std::string(ms.boxOn.data(), 3), " \xD5\xE4");
+    }
+    s.key("Enter");
+    EXPECT_TRUE(s.finished());
+    run_.reset();
+    testing::closeDataFiles();
+    testing::freshRun();
+    procedures().SET_COLOR = tools::SET_COLOR;
+    procedures().MTMAIN = OPENSCR;
+  }
+}
+
+TEST_F(StartupTest, TheHelpFileIsWinghelp) {
+  auto& s = wingbook();
+  supplyDefaults();
+  s.start();
+  EXPECT_EQ(screen::helpFile(), "WINGHELP.HLP");
+}
+
+}  // namespace
+}  // namespace wb::frame
