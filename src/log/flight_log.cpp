@@ -32,24 +32,15 @@ constexpr uint8_t kBlackOnGrey = 0x70;
 constexpr uint8_t kYellowOnBlue = 0x1E;
 
 constexpr Text kTexts[] = {
-    {1, 1, " ", kBlackOnGrey, 80},
-    {1, 2, "Add", kBlackOnGrey},
-    {1, 7, "Change", kBlackOnGrey},
-    {1, 15, "Delete", kBlackOnGrey},
-    {1, 23, "Posted", kBlackOnGrey},
-    {1, 32, "ciTies", kBlackOnGrey},
-    {1, 41, "Reports", kBlackOnGrey},
-    {1, 52, "cOlors", kBlackOnGrey},
-    {1, 61, "tooLs", kBlackOnGrey},
-    {1, 69, "Quit", kBlackOnGrey},
-    {1, 75, "Help", kBlackOnGrey},
-    {3, 3, "Date", kYellowOnBlue},
-    {3, 13, "Company", kYellowOnBlue},
-    {3, 30, "From   To", kYellowOnBlue},
-    {3, 43, "Miles", kYellowOnBlue},
-    {3, 53, "Bonus", kYellowOnBlue},
-    {3, 63, "Total", kYellowOnBlue},
-    {3, 75, "Tag", kYellowOnBlue},
+    {1, 1, " ", kBlackOnGrey, 80},     {1, 2, "Add", kBlackOnGrey},
+    {1, 7, "Change", kBlackOnGrey},    {1, 15, "Delete", kBlackOnGrey},
+    {1, 23, "Posted", kBlackOnGrey},   {1, 32, "ciTies", kBlackOnGrey},
+    {1, 41, "Reports", kBlackOnGrey},  {1, 52, "cOlors", kBlackOnGrey},
+    {1, 61, "tooLs", kBlackOnGrey},    {1, 69, "Quit", kBlackOnGrey},
+    {1, 75, "Help", kBlackOnGrey},     {3, 3, "Date", kYellowOnBlue},
+    {3, 13, "Company", kYellowOnBlue}, {3, 30, "From   To", kYellowOnBlue},
+    {3, 43, "Miles", kYellowOnBlue},   {3, 53, "Bonus", kYellowOnBlue},
+    {3, 63, "Total", kYellowOnBlue},   {3, 75, "Tag", kYellowOnBlue},
 };
 constexpr screen::Box kBoxes[] = {
     {.row = 2, .col = 1, .rows = 24, .cols = 80, .frame = screen::kBlockFrame}};
@@ -139,9 +130,7 @@ class FlightLog : public tables::TableProcedure {
  protected:
   bool noEscape() const override { return true; }
 
-  void tableClick() override {
-    tables::MTAGBUTTON(kTagCol, kTagWidth, kFirstRow, kRows, FLIGHTS);
-  }
+  void tableClick() override { tables::MTAGBUTTON(kTagCol, kTagWidth, kFirstRow, kRows, FLIGHTS); }
 
   void barKey(int k) override {
     switch (k) {

@@ -21,9 +21,8 @@ namespace key = pc::key;
 constexpr screen::Box kBoxes[] = {
     {.row = 7, .col = 9, .rows = 3, .cols = 9, .frame = screen::kSingleFrame, .attr = 0x4E}};
 constexpr screen::Text kTexts[] = {
-    {2, 4, "This table is empty."}, {3, 4, "Press INS to add"},
-    {4, 4, "the first record."},    {5, 4, "Press ESC to exit."},
-    {8, 10, "  Add  ", 0x70},
+    {2, 4, "This table is empty."}, {3, 4, "Press INS to add"}, {4, 4, "the first record."},
+    {5, 4, "Press ESC to exit."},   {8, 10, "  Add  ", 0x70},
 };
 const screen::ScreenDef kNotice{.rows = 11,
                                 .cols = 27,
@@ -73,8 +72,8 @@ int EMPTYTABLE(screen::Screen& caller, mouse::ClickGroup callerGroup) {
     mouse::SHADOW(caller.row(), caller.col(), caller.rows(), caller.cols(), mouse::style::kNoGhost,
                   callerGroup);
     const int row = MOUSESTATE.CLICKROW, col = MOUSESTATE.CLICKCOL;
-    const bool onAdd = k == frame::code::kFieldClick && row >= 14 && row <= 16 && col >= 35 &&
-                       col <= 47;
+    const bool onAdd =
+        k == frame::code::kFieldClick && row >= 14 && row <= 16 && col >= 35 && col <= 47;
     // The Add button's label is a hot word: a click on it arrives as the add code itself.
     if (k == key::kIns || k == frame::code::kAdd || (k == frame::code::kWord && commandIs("ADD")) ||
         onAdd) {

@@ -1,0 +1,216 @@
+// Tagging on the flight log and the runs over tagged records: change, delete, posting and the
+// menu words; add and copy through the entry form's slot.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/globals.h"
+#include "log_fixture.h"
+#include "runtime/store/fields.h"
+
+namespace wb::log {
+namespace {
+
+using decl::FLI;
+using decl::FLIGHTS;
+using testing::Flight;
+using testing::FlightsFolder;
+using testing::kFirstRow;
+using testing::kTagCol;
+using testing::LogTest;
+using wb::testing::day;
+
+class Tagging : public LogTest {
+ protected:
+  // The entry form stands in as a recorder of the records it was called for.
+  void recordForm(int16_t cancelAtCall = 0) {
+    entryForm() = [this, cancelAtCall] {
+      calls_.push_back(std::string(store::text(FLI.COMPANY)));
+      actions_.push_back(mouse::FORMACTION.ACTION);
+      if (static_cast<int>(calls_.size()) == cancelAtCall) mouse::MOUSESTATE.LASTKEY = 4;
+    };
+  }
+  std::vector<std::string> calls_;
+  std::vector<int16_t> actions_;
+};
+
+TEST_F(Tagging, TaggedInTheOrderCABChangeProcessesCABAndClearsTheTags) {
+  recordForm();
+  auto& s = open(FlightsFolder::daily(5));
+  s.key("Down");
+  s.key("Down");
+  s.key("Ctrl-F4");  // C0003
+  EXPECT_TRUE(taggedOn(3));
+  s.key("Home");
+  s.key("Ctrl-F4");  // C0001
+  s.key("Down");
+  s.key("Ctrl-F4");  // C0002
+  EXPECT_EQ(taggedRowsShown(), 3);
+  s.key("Enter");
+  EXPECT_EQ(calls_, (std::vector<std::string>{"C0003", "C0001", "C0002"}));
+  EXPECT_EQ(actions_, (std::vector<int16_t>{2, 2, 2}));
+  EXPECT_EQ(taggedRowsShown(), 0);
+  EXPECT_EQ(tables::TAGTABLE.count(), 0u);
+}
+
+TEST_F(Tagging, CancelStopsTheRunAndStillClearsEveryTag) {
+  recordForm(2);
+  auto& s = open(FlightsFolder::daily(5));
+  for (int row : {3, 1, 2}) {
+    s.click(kFirstRow + row - 1, kTagCol);  // a click in the Tag column toggles
+    s.advanceTicks(20);                     // no double click
+  }
+  EXPECT_EQ(taggedRowsShown(), 3);
+  s.key("Enter");
+  EXPECT_EQ(calls_, (std::vector<std::string>{"C0003", "C0001"}));
+  EXPECT_EQ(taggedRowsShown(), 0);
+}
+
+TEST_F(Tagging, WithNothingTaggedEnterChangesTheHighlightedRecordOnly) {
+  recordForm();
+  auto& s = open(FlightsFolder::daily(5));
+  s.key("Down");
+  s.key("Enter");
+  EXPECT_EQ(calls_, (std::vector<std::string>{"C0002"}));
+  EXPECT_EQ(tables::TAGTABLE.count(), 0u);
+  EXPECT_EQ(barRow(), 2);
+}
+
+TEST_F(Tagging, CtrlTOnTheLastRowTagsAndScrollsOneLine) {
+  auto& s = open(FlightsFolder::daily(25));
+  s.key("End");
+  ASSERT_EQ(companyOn(21), "C0021");
+  s.key("Ctrl-T");
+  EXPECT_EQ(companyOn(20), "C0021");
+  EXPECT_TRUE(taggedOn(20));
+  EXPECT_EQ(companyOn(21), "C0022");
+  EXPECT_FALSE(taggedOn(21));
+  EXPECT_EQ(barRow(), 21);
+}
+
+TEST_F(Tagging, CtrlTInsideThePageMovesTheBarDown) {
+  auto& s = open(FlightsFolder::daily(5));
+  s.key("Ctrl-T");
+  EXPECT_TRUE(taggedOn(1));
+  EXPECT_EQ(barRow(), 2);
+}
+
+TEST_F(Tagging, CtrlF4TwiceLeavesTheRecordUntagged) {
+  auto& s = open(FlightsFolder::daily(5));
+  s.key("Ctrl-F4");
+  EXPECT_TRUE(taggedOn(1));
+  s.key("Ctrl-F4");
+  EXPECT_FALSE(taggedOn(1));
+  EXPECT_EQ(tables::TAGTABLE.count(), 0u);
+}
+
+TEST_F(Tagging, ShiftClickAnywhereTogglesWhileAPlainClickOnlyMovesTheBar) {
+  auto& s = open(FlightsFolder::daily(10));
+  s.click(kFirstRow + 4, 20, /*shift=*/true);
+  EXPECT_TRUE(taggedOn(5));
+  s.advanceTicks(20);
+  s.click(kFirstRow + 6, 20);
+  EXPECT_EQ(barRow(), 7);
+  EXPECT_FALSE(taggedOn(7));
+  EXPECT_EQ(taggedRowsShown(), 1);
+}
+
+TEST_F(Tagging, CtrlATagsEveryRecordAndCtrlUUntagsThem) {
+  auto& s = open(FlightsFolder::daily(500));
+  s.key("Ctrl-A");
+  EXPECT_EQ(tables::TAGTABLE.count(), 500u);
+  EXPECT_EQ(taggedRowsShown(), 21);
+  s.key("Ctrl-PgDn");
+  EXPECT_EQ(taggedRowsShown(), 21);
+  s.key("Ctrl-U");
+  s.key("PgUp");
+  EXPECT_EQ(taggedRowsShown(), 0);
+  EXPECT_EQ(tables::TAGTABLE.count(), 0u);
+}
+
+TEST_F(Tagging, AKeyDuringCtrlALeavesNothingTagged) {
+  auto& s = open(FlightsFolder::daily(500));
+  s.key("Ctrl-F4");
+  // Both keys arrive together: the second is waiting when the scan looks at the keyboard.
+  s.terminal().send(pc::ctrlLetterWord('A'));
+  s.terminal().send(uint16_t{0x2D78});  // 'x'
+  s.settle();
+  EXPECT_EQ(tables::TAGTABLE.count(), 0u);
+  EXPECT_EQ(taggedRowsShown(), 0);
+}
+
+TEST_F(Tagging, PostedWithSeveralTaggedPostsEachOnceAndOpensNoForm) {
+  recordForm();
+  auto& s = open(FlightsFolder::daily(5));
+  s.key("Down");
+  s.key("Ctrl-F4");  // C0002
+  s.key("Down");
+  s.key("Down");
+  s.key("Ctrl-F4");  // C0004
+  s.click(1, 24);    // "Posted"
+  s.settle();
+  EXPECT_TRUE(calls_.empty());
+  for (uint32_t n = 1; n <= 5; ++n) {
+    const bool posted = n == 2 || n == 4;
+    EXPECT_EQ(record(n).POSTED[0], posted ? 'Y' : 'N') << "record " << n;
+  }
+  EXPECT_EQ(tables::TAGTABLE.count(), 0u);
+  EXPECT_EQ(std::string(frame::WORKMODE.data(), 16), std::string(16, ' '));
+  // Nothing more is waiting: a change request now reaches the form once.
+  s.key("Enter");
+  EXPECT_EQ(calls_.size(), 1u);
+}
+
+TEST_F(Tagging, PostedWithNothingTaggedPostsTheHighlightedRecord) {
+  recordForm();
+  auto& s = open(FlightsFolder::daily(5));
+  s.key("Down");
+  s.key("Down");
+  s.key("Alt-P");  // the hot letter of "Posted"
+  s.settle();
+  EXPECT_TRUE(calls_.empty());
+  for (uint32_t n = 1; n <= 5; ++n)
+    EXPECT_EQ(record(n).POSTED[0], n == 3 ? 'Y' : 'N') << "record " << n;
+  EXPECT_EQ(barRow(), 3);
+}
+
+TEST_F(Tagging, DeletingTheOnlyRecordLeadsToTheEmptyTableNotice) {
+  entryForm() = [] {
+    if (mouse::FORMACTION.ACTION != 3) return;
+    FLIGHTS.remove();
+    mouse::FORMACTION.ACTION = 0;
+  };
+  auto& s = open({{.date = day(10), .company = "ONLY"}});
+  s.key("Del");
+  EXPECT_EQ(companyOn(1), "");
+  s.key("Down");
+  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
+}
+
+TEST_F(Tagging, CopyStartsTheFormWithTheRecordAndHighlightsTheSavedCopy) {
+  std::vector<std::string> seen;
+  entryForm() = [&] {
+    seen.push_back(std::string(store::text(FLI.COMPANY)));
+    if (mouse::FORMACTION.ACTION != 1) return;
+    store::assign(FLI.COMPANY, "COPY");
+    FLIGHTS.add();
+    mouse::FORMACTION.ACTION = 0;
+  };
+  auto& s = open(FlightsFolder::daily(30));
+  s.key("Down");
+  s.key("Down");
+  s.word(pc::word::kPadStar);
+  ASSERT_EQ(seen, (std::vector<std::string>{"C0003"}));
+  // The page is built from the saved copy, which has the original's date and comes after it.
+  EXPECT_EQ(barRow(), 1);
+  EXPECT_EQ(companyOn(1), "COPY");
+  EXPECT_EQ(companyOn(2), "C0004");
+  s.key("Up");
+  EXPECT_EQ(companyOn(1), "C0003");
+  s.key("Ins");  // add: the form starts blank
+  EXPECT_EQ(seen.back(), "");
+}
+
+}  // namespace
+}  // namespace wb::log
