@@ -199,6 +199,24 @@ TEST_F(FlightLog, InsOnTheEmptyTableNoticeAsksTheFormForAFirstRecord) {
   EXPECT_FALSE(s.finished());
 }
 
+TEST_F(FlightLog, AClickOnTheNoticesAddButtonOrBesideItAsksForAFirstRecord) {
+  int calls = 0;
+  entryForm() = [&] { ++calls; };
+  auto& s = open({});
+  s.key("Down");
+  s.click(15, 40);  // the button's label
+  EXPECT_EQ(calls, 1);
+  s.advanceTicks(20);
+  s.key("Down");
+  s.click(16, 46);  // on the button's frame, inside the area the notice answers to
+  EXPECT_EQ(calls, 2);
+  s.advanceTicks(20);
+  s.key("Down");
+  s.click(12, 33);  // elsewhere in the notice: chirps and waits
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
+}
+
 TEST_F(FlightLog, AClickOnARowMovesTheBarThere) {
   auto& s = open(FlightsFolder::daily(10));
   s.click(kFirstRow + 6, 20);
