@@ -14,9 +14,9 @@ using testing::kScrollCol;
 using testing::LogTest;
 using wb::testing::day;
 
-class FlightLog : public LogTest {};
+class LogBrowse : public LogTest {};
 
-TEST_F(FlightLog, ShowsTheRowAsDesignedWithItsTotal) {
+TEST_F(LogBrowse, ShowsTheRowAsDesignedWithItsTotal) {
   auto& s = open({{.date = pc::dateOf(3, 4, 92),
                    .company = "Delta",
                    .from = "BOS",
@@ -39,7 +39,7 @@ TEST_F(FlightLog, ShowsTheRowAsDesignedWithItsTotal) {
   EXPECT_EQ(s.cell(24, kScrollCol).ch, 0x19);
 }
 
-TEST_F(FlightLog, AnUndatedRecordIsNotInTheLog) {
+TEST_F(LogBrowse, AnUndatedRecordIsNotInTheLog) {
   auto& s = open({{.date = day(1), .company = "FIRST"},
                   {.date = 0, .company = "UNDATED"},
                   {.date = day(2), .company = "SECOND"}});
@@ -49,7 +49,7 @@ TEST_F(FlightLog, AnUndatedRecordIsNotInTheLog) {
   EXPECT_EQ(s.dump().find("UNDATED"), std::string::npos);
 }
 
-TEST_F(FlightLog, FewerRecordsThanRowsPageDownChangesNothingAndCtrlPageDownGoesToTheLast) {
+TEST_F(LogBrowse, FewerRecordsThanRowsPageDownChangesNothingAndCtrlPageDownGoesToTheLast) {
   auto& s = open(FlightsFolder::daily(5));
   EXPECT_EQ(companyOn(1), "C0001");
   EXPECT_EQ(companyOn(5), "C0005");
@@ -66,7 +66,7 @@ TEST_F(FlightLog, FewerRecordsThanRowsPageDownChangesNothingAndCtrlPageDownGoesT
   EXPECT_EQ(barRow(), 1);
 }
 
-TEST_F(FlightLog, PagesThroughALongLog) {
+TEST_F(LogBrowse, PagesThroughALongLog) {
   auto& s = open(FlightsFolder::daily(50));
   s.key("Down");
   s.key("PgDn");
@@ -87,7 +87,7 @@ TEST_F(FlightLog, PagesThroughALongLog) {
   EXPECT_EQ(barRow(), 1);
 }
 
-TEST_F(FlightLog, UpAndDownAtThePageEdgesScrollOneLine) {
+TEST_F(LogBrowse, UpAndDownAtThePageEdgesScrollOneLine) {
   auto& s = open(FlightsFolder::daily(30));
   s.key("End");
   EXPECT_EQ(barRow(), 21);
@@ -102,7 +102,7 @@ TEST_F(FlightLog, UpAndDownAtThePageEdgesScrollOneLine) {
   EXPECT_EQ(barRow(), 1);
 }
 
-TEST_F(FlightLog, DownAtTheEndDoesNothingWhileTheScrollArrowMovesTheBarThenBeeps) {
+TEST_F(LogBrowse, DownAtTheEndDoesNothingWhileTheScrollArrowMovesTheBarThenBeeps) {
   auto& s = open(FlightsFolder::daily(25));
   s.key("Ctrl-PgDn");
   ASSERT_EQ(companyOn(21), "C0025");
@@ -128,7 +128,7 @@ TEST_F(FlightLog, DownAtTheEndDoesNothingWhileTheScrollArrowMovesTheBarThenBeeps
   EXPECT_EQ(s.bells(), bells + 2);
 }
 
-TEST_F(FlightLog, AReleasedThumbAtTheBottomPagesFromTheLastRecordBackwards) {
+TEST_F(LogBrowse, AReleasedThumbAtTheBottomPagesFromTheLastRecordBackwards) {
   auto& s = open(FlightsFolder::daily(30));
   // The first of 30 records puts the thumb one step down the track (1 x 18 / 30, rounded); it is
   // dragged to the last track row.
@@ -140,7 +140,7 @@ TEST_F(FlightLog, AReleasedThumbAtTheBottomPagesFromTheLastRecordBackwards) {
   EXPECT_EQ(s.cell(23, kScrollCol).ch, 0x07);
 }
 
-TEST_F(FlightLog, AReleasedThumbInTheMiddleShowsTheRecordThere) {
+TEST_F(LogBrowse, AReleasedThumbInTheMiddleShowsTheRecordThere) {
   auto& s = open(FlightsFolder::daily(180));
   // Track rows 5 to 23 (18 steps): row 14 is step 9, record 9 * 180 / 18 = 90.
   ASSERT_EQ(s.cell(5, kScrollCol).ch, 0x07);
@@ -150,7 +150,7 @@ TEST_F(FlightLog, AReleasedThumbInTheMiddleShowsTheRecordThere) {
   EXPECT_EQ(s.cell(14, kScrollCol).ch, 0x07);
 }
 
-TEST_F(FlightLog, TheThumbFollowsTheHighlightedRecordsPlaceInTheKey) {
+TEST_F(LogBrowse, TheThumbFollowsTheHighlightedRecordsPlaceInTheKey) {
   auto& s = open(FlightsFolder::daily(180));
   s.key("Ctrl-PgDn");
   EXPECT_EQ(s.cell(23, kScrollCol).ch, 0x07);
@@ -158,7 +158,7 @@ TEST_F(FlightLog, TheThumbFollowsTheHighlightedRecordsPlaceInTheKey) {
   EXPECT_EQ(s.cell(5, kScrollCol).ch, 0x07);
 }
 
-TEST_F(FlightLog, EscRebuildsTheFirstPage) {
+TEST_F(LogBrowse, EscRebuildsTheFirstPage) {
   auto& s = open(FlightsFolder::daily(50));
   s.key("PgDn");
   s.key("Down");
@@ -169,7 +169,7 @@ TEST_F(FlightLog, EscRebuildsTheFirstPage) {
   EXPECT_EQ(barRow(), 1);
 }
 
-TEST_F(FlightLog, TheEmptyLogOffersTheEmptyTableNoticeAndEscThereEndsTheProgram) {
+TEST_F(LogBrowse, TheEmptyLogOffersTheEmptyTableNoticeAndEscThereEndsTheProgram) {
   auto& s = open({});
   EXPECT_EQ(companyOn(1), "");
   const int64_t bells = s.bells();
@@ -184,7 +184,7 @@ TEST_F(FlightLog, TheEmptyLogOffersTheEmptyTableNoticeAndEscThereEndsTheProgram)
   EXPECT_TRUE(ended_);
 }
 
-TEST_F(FlightLog, InsOnTheEmptyTableNoticeAsksTheFormForAFirstRecord) {
+TEST_F(LogBrowse, InsOnTheEmptyTableNoticeAsksTheFormForAFirstRecord) {
   int calls = 0;
   int16_t action = -1;
   entryForm() = [&] {
@@ -199,7 +199,7 @@ TEST_F(FlightLog, InsOnTheEmptyTableNoticeAsksTheFormForAFirstRecord) {
   EXPECT_FALSE(s.finished());
 }
 
-TEST_F(FlightLog, AClickOnTheNoticesAddButtonOrBesideItAsksForAFirstRecord) {
+TEST_F(LogBrowse, AClickOnTheNoticesAddButtonOrBesideItAsksForAFirstRecord) {
   int calls = 0;
   entryForm() = [&] { ++calls; };
   auto& s = open({});
@@ -217,7 +217,7 @@ TEST_F(FlightLog, AClickOnTheNoticesAddButtonOrBesideItAsksForAFirstRecord) {
   EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
 }
 
-TEST_F(FlightLog, AClickOnARowMovesTheBarThere) {
+TEST_F(LogBrowse, AClickOnARowMovesTheBarThere) {
   auto& s = open(FlightsFolder::daily(10));
   s.click(kFirstRow + 6, 20);
   EXPECT_EQ(barRow(), 7);

@@ -21,7 +21,7 @@ using testing::kTagCol;
 using testing::LogTest;
 using wb::testing::day;
 
-class Tagging : public LogTest {
+class LogTagging : public LogTest {
  protected:
   // The entry form stands in as a recorder of the records it was called for.
   void recordForm(int16_t cancelAtCall = 0) {
@@ -35,7 +35,7 @@ class Tagging : public LogTest {
   std::vector<int16_t> actions_;
 };
 
-TEST_F(Tagging, TaggedInTheOrderCABChangeProcessesCABAndClearsTheTags) {
+TEST_F(LogTagging, TaggedInTheOrderCABChangeProcessesCABAndClearsTheTags) {
   recordForm();
   auto& s = open(FlightsFolder::daily(5));
   s.key("Down");
@@ -54,7 +54,7 @@ TEST_F(Tagging, TaggedInTheOrderCABChangeProcessesCABAndClearsTheTags) {
   EXPECT_EQ(tables::TAGTABLE.count(), 0u);
 }
 
-TEST_F(Tagging, CancelStopsTheRunAndStillClearsEveryTag) {
+TEST_F(LogTagging, CancelStopsTheRunAndStillClearsEveryTag) {
   recordForm(2);
   auto& s = open(FlightsFolder::daily(5));
   for (int row : {3, 1, 2}) {
@@ -67,7 +67,7 @@ TEST_F(Tagging, CancelStopsTheRunAndStillClearsEveryTag) {
   EXPECT_EQ(taggedRowsShown(), 0);
 }
 
-TEST_F(Tagging, WithNothingTaggedEnterChangesTheHighlightedRecordOnly) {
+TEST_F(LogTagging, WithNothingTaggedEnterChangesTheHighlightedRecordOnly) {
   recordForm();
   auto& s = open(FlightsFolder::daily(5));
   s.key("Down");
@@ -77,7 +77,7 @@ TEST_F(Tagging, WithNothingTaggedEnterChangesTheHighlightedRecordOnly) {
   EXPECT_EQ(barRow(), 2);
 }
 
-TEST_F(Tagging, CtrlTOnTheLastRowTagsAndScrollsOneLine) {
+TEST_F(LogTagging, CtrlTOnTheLastRowTagsAndScrollsOneLine) {
   auto& s = open(FlightsFolder::daily(25));
   s.key("End");
   ASSERT_EQ(companyOn(21), "C0021");
@@ -89,14 +89,14 @@ TEST_F(Tagging, CtrlTOnTheLastRowTagsAndScrollsOneLine) {
   EXPECT_EQ(barRow(), 21);
 }
 
-TEST_F(Tagging, CtrlTInsideThePageMovesTheBarDown) {
+TEST_F(LogTagging, CtrlTInsideThePageMovesTheBarDown) {
   auto& s = open(FlightsFolder::daily(5));
   s.key("Ctrl-T");
   EXPECT_TRUE(taggedOn(1));
   EXPECT_EQ(barRow(), 2);
 }
 
-TEST_F(Tagging, CtrlF4TwiceLeavesTheRecordUntagged) {
+TEST_F(LogTagging, CtrlF4TwiceLeavesTheRecordUntagged) {
   auto& s = open(FlightsFolder::daily(5));
   s.key("Ctrl-F4");
   EXPECT_TRUE(taggedOn(1));
@@ -105,7 +105,7 @@ TEST_F(Tagging, CtrlF4TwiceLeavesTheRecordUntagged) {
   EXPECT_EQ(tables::TAGTABLE.count(), 0u);
 }
 
-TEST_F(Tagging, ShiftClickAnywhereTogglesWhileAPlainClickOnlyMovesTheBar) {
+TEST_F(LogTagging, ShiftClickAnywhereTogglesWhileAPlainClickOnlyMovesTheBar) {
   auto& s = open(FlightsFolder::daily(10));
   s.click(kFirstRow + 4, 20, /*shift=*/true);
   EXPECT_TRUE(taggedOn(5));
@@ -116,7 +116,7 @@ TEST_F(Tagging, ShiftClickAnywhereTogglesWhileAPlainClickOnlyMovesTheBar) {
   EXPECT_EQ(taggedRowsShown(), 1);
 }
 
-TEST_F(Tagging, CtrlATagsEveryRecordAndCtrlUUntagsThem) {
+TEST_F(LogTagging, CtrlATagsEveryRecordAndCtrlUUntagsThem) {
   auto& s = open(FlightsFolder::daily(500));
   s.key("Ctrl-A");
   EXPECT_EQ(tables::TAGTABLE.count(), 500u);
@@ -129,7 +129,7 @@ TEST_F(Tagging, CtrlATagsEveryRecordAndCtrlUUntagsThem) {
   EXPECT_EQ(tables::TAGTABLE.count(), 0u);
 }
 
-TEST_F(Tagging, AKeyDuringCtrlALeavesNothingTagged) {
+TEST_F(LogTagging, AKeyDuringCtrlALeavesNothingTagged) {
   auto& s = open(FlightsFolder::daily(500));
   s.key("Ctrl-F4");
   // Both keys arrive together: the second is waiting when the scan looks at the keyboard.
@@ -140,7 +140,7 @@ TEST_F(Tagging, AKeyDuringCtrlALeavesNothingTagged) {
   EXPECT_EQ(taggedRowsShown(), 0);
 }
 
-TEST_F(Tagging, PostedWithSeveralTaggedPostsEachOnceAndOpensNoForm) {
+TEST_F(LogTagging, PostedWithSeveralTaggedPostsEachOnceAndOpensNoForm) {
   recordForm();
   auto& s = open(FlightsFolder::daily(5));
   s.key("Down");
@@ -162,7 +162,7 @@ TEST_F(Tagging, PostedWithSeveralTaggedPostsEachOnceAndOpensNoForm) {
   EXPECT_EQ(calls_.size(), 1u);
 }
 
-TEST_F(Tagging, PostedWithNothingTaggedPostsTheHighlightedRecord) {
+TEST_F(LogTagging, PostedWithNothingTaggedPostsTheHighlightedRecord) {
   recordForm();
   auto& s = open(FlightsFolder::daily(5));
   s.key("Down");
@@ -175,7 +175,7 @@ TEST_F(Tagging, PostedWithNothingTaggedPostsTheHighlightedRecord) {
   EXPECT_EQ(barRow(), 3);
 }
 
-TEST_F(Tagging, DeletingTheOnlyRecordLeadsToTheEmptyTableNotice) {
+TEST_F(LogTagging, DeletingTheOnlyRecordLeadsToTheEmptyTableNotice) {
   entryForm() = [] {
     if (mouse::FORMACTION.ACTION != 3) return;
     FLIGHTS.remove();
@@ -188,7 +188,7 @@ TEST_F(Tagging, DeletingTheOnlyRecordLeadsToTheEmptyTableNotice) {
   EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
 }
 
-TEST_F(Tagging, CopyStartsTheFormWithTheRecordAndHighlightsTheSavedCopy) {
+TEST_F(LogTagging, CopyStartsTheFormWithTheRecordAndHighlightsTheSavedCopy) {
   std::vector<std::string> seen;
   entryForm() = [&] {
     seen.push_back(std::string(store::text(FLI.COMPANY)));

@@ -35,9 +35,9 @@ constexpr screen::Field kFields[] = {screen::hidden(1, 1), screen::hidden(1, 2),
 const screen::ScreenDef kList{
     .rows = 12, .cols = 30, .at = screen::Position{1, 1}, .fields = kFields};
 
-class AirlineList : public ::testing::Test {
+class TableLocator : public ::testing::Test {
  protected:
-  AirlineList() {
+  TableLocator() {
     std::string pattern = (std::filesystem::temp_directory_path() / "wbair-XXXXXX").string();
     folder_ = mkdtemp(pattern.data());
     AIRLINES.setFolder(folder_);
@@ -54,7 +54,7 @@ class AirlineList : public ::testing::Test {
     mouse::FORMACTION = mouse::FormAction{};
     resetTableGlobals();
   }
-  ~AirlineList() override {
+  ~TableLocator() override {
     run_.reset();
     AIRLINES.close();
     std::filesystem::remove_all(folder_);
@@ -77,7 +77,7 @@ class AirlineList : public ::testing::Test {
   std::unique_ptr<headless::Scenario> run_;
 };
 
-TEST_F(AirlineList, TwoLettersInAQuarterSecondPositionOnceAndBackspaceRepositions) {
+TEST_F(TableLocator, TwoLettersInAQuarterSecondPositionOnceAndBackspaceRepositions) {
   struct Result {
     int32_t moved;
     std::string found;
@@ -117,7 +117,7 @@ TEST_F(AirlineList, TwoLettersInAQuarterSecondPositionOnceAndBackspaceReposition
   EXPECT_EQ(results[1].typed, 1);
 }
 
-TEST_F(AirlineList, ACompanyNotInTheListAsksForAPickWithTheActionSaved) {
+TEST_F(TableLocator, ACompanyNotInTheListAsksForAPickWithTheActionSaved) {
   struct Case {
     const char* typed;
     int16_t lastKey;

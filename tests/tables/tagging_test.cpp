@@ -28,13 +28,13 @@ std::vector<int32_t> taggingOrder() {
   return out;
 }
 
-class Tagging : public ::testing::Test {
+class TagTable : public ::testing::Test {
  protected:
-  Tagging() { untagAll(); }
-  ~Tagging() override { untagAll(); }
+  TagTable() { untagAll(); }
+  ~TagTable() override { untagAll(); }
 };
 
-TEST_F(Tagging, RunsFollowTheOrderOfTaggingEvenAfterAnUntag) {
+TEST_F(TagTable, RunsFollowTheOrderOfTaggingEvenAfterAnUntag) {
   toggleTag(30);  // C
   toggleTag(10);  // A
   toggleTag(20);  // B
@@ -50,7 +50,7 @@ TEST_F(Tagging, RunsFollowTheOrderOfTaggingEvenAfterAnUntag) {
   EXPECT_EQ(taggingOrder(), (std::vector<int32_t>{30, 20, 5}));
 }
 
-TEST_F(Tagging, ToggleTwiceLeavesTheRecordUntagged) {
+TEST_F(TagTable, ToggleTwiceLeavesTheRecordUntagged) {
   toggleTag(7);
   toggleTag(7);
   EXPECT_FALSE(isTagged(7));
@@ -58,7 +58,7 @@ TEST_F(Tagging, ToggleTwiceLeavesTheRecordUntagged) {
 }
 
 // Runs a procedure with the kit started on a log of flights.
-class TaggingOnLog : public Tagging {
+class TagTableOnLog : public TagTable {
  protected:
   void run(const std::vector<Flight>& flights, std::function<void()> procedure) {
     folder_.write(flights);
@@ -74,7 +74,7 @@ class TaggingOnLog : public Tagging {
         },
         headless::Scenario::Options{.folder = folder_.path()});
   }
-  ~TaggingOnLog() override {
+  ~TagTableOnLog() override {
     scenario_.reset();
     mouse::resetKit();
   }
@@ -82,7 +82,7 @@ class TaggingOnLog : public Tagging {
   std::unique_ptr<headless::Scenario> scenario_;
 };
 
-TEST_F(TaggingOnLog, TagAllTagsEveryDatedRecordAndNotTheUndatedOne) {
+TEST_F(TagTableOnLog, TagAllTagsEveryDatedRecordAndNotTheUndatedOne) {
   auto flights = FlightsFolder::daily(500);
   flights.insert(flights.begin() + 250, Flight{.date = 0, .company = "UNDATED"});
   bool complete = false;
@@ -95,7 +95,7 @@ TEST_F(TaggingOnLog, TagAllTagsEveryDatedRecordAndNotTheUndatedOne) {
   EXPECT_TRUE(isTagged(1) && isTagged(250) && isTagged(252) && isTagged(501));
 }
 
-TEST_F(TaggingOnLog, AKeyWaitingStopsTagAllWithNothingTagged) {
+TEST_F(TagTableOnLog, AKeyWaitingStopsTagAllWithNothingTagged) {
   bool complete = true;
   run(FlightsFolder::daily(500), [&] {
     auto& m = pc::machine();
@@ -112,7 +112,7 @@ TEST_F(TaggingOnLog, AKeyWaitingStopsTagAllWithNothingTagged) {
   EXPECT_FALSE(scenario_->finished());  // the key was read by the scan
 }
 
-TEST_F(TaggingOnLog, TaggingWordsActOnTheCurrentRecord) {
+TEST_F(TagTableOnLog, TaggingWordsActOnTheCurrentRecord) {
   struct Step {
     const char* word;
     int32_t answer;
