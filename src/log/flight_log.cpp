@@ -113,14 +113,17 @@ bool runStopped() {
 }
 
 // For each tagged record, in tagging order, that can still be read: process it; stop when
-// process answers false.
+// process answers false. Answers how many were processed.
 template <typename Process>
-void forEachTagged(Process process) {
+int forEachTagged(Process process) {
+  int processed = 0;
   tables::TagRow row;
   for (size_t p = 1; tables::TAGTABLE.get(p, row).ok(); ++p) {
     if (!FLIGHTS.get(static_cast<uint32_t>(row.RECNO))) continue;
+    ++processed;
     if (!process()) break;
   }
+  return processed;
 }
 
 class FlightLog : public tables::TableProcedure {
@@ -167,6 +170,8 @@ class FlightLog : public tables::TableProcedure {
 };
 
 void FlightLog::add(bool copy) {
+  // A posting request that met an empty log is over: the new record goes to the form.
+  frame::WORKMODE.fill(' ');
   if (copy) {
     if (!readHighlighted()) return;
   } else {
@@ -243,7 +248,7 @@ void FlightLog::namedCommand() {
     tables::MTAGCHECK(automatic, FLIGHTS);
     const auto word = MOUSESTATE.COMMANDWORD;
     const int16_t lastKey = MOUSESTATE.LASTKEY;
-    forEachTagged([&] {
+    const int processed = forEachTagged([&] {
       MOUSESTATE.COMMANDWORD = word;
       MOUSESTATE.LASTKEY = lastKey;
       frame::MTMAINHOT();
@@ -253,6 +258,13 @@ void FlightLog::namedCommand() {
       if (workModeSet()) return false;
       return !runStopped();
     });
+    // With no record to work on (an empty log) the menu words must still answer: the city
+    // pairs, reports, colours and tools do not need one.
+    if (processed == 0) {
+      MOUSESTATE.COMMANDWORD = word;
+      MOUSESTATE.LASTKEY = lastKey;
+      frame::MTMAINHOT();
+    }
     if (automatic) {
       tables::untagAll();
     } else {

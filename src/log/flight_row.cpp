@@ -49,7 +49,8 @@ const Picture& picture(const Column& c) {
 std::string flightRow(const decl::FlightsRecord& r, bool tagged) {
   std::string row(kRowWidth, ' ');
   const int32_t miles = r.MILES, bonus = r.BONUS;
-  put(row, kDate.at, screen::format(picture(kDate), {.text = {}, .number = double(int32_t(r.FLIGHTDATE))}));
+  put(row, kDate.at,
+      screen::format(picture(kDate), {.text = {}, .number = double(int32_t(r.FLIGHTDATE))}));
   put(row, kCompany.at, screen::formatText(picture(kCompany), store::raw(r.COMPANY)));
   put(row, kFrom.at, screen::formatText(picture(kFrom), store::raw(r.FROM)));
   put(row, kTo.at, screen::formatText(picture(kTo), store::raw(r.DESTINATION)));

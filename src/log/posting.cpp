@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "frame/globals.h"
+#include "mouse/form_globals.h"
 #include "runtime/screen/services.h"
 #include "runtime/store/fields.h"
 #include "store/flights.h"
@@ -19,7 +20,11 @@ void POSTED() {
 
 void ADDDATA_() {
   const std::string_view mode(frame::WORKMODE.data(), frame::WORKMODE.size());
-  if (mode.substr(0, 6) == "POSTED" && mode.find_first_not_of(' ', 6) == std::string_view::npos) {
+  const bool posting =
+      mode.substr(0, 6) == "POSTED" && mode.find_first_not_of(' ', 6) == std::string_view::npos;
+  // Only a change run posts: an add or a delete that comes while a posting request waits in the
+  // keyboard must not write the posted mark over the record in the buffer.
+  if (posting && mouse::FORMACTION.ACTION == 2) {
     POSTED();
     return;
   }

@@ -9,8 +9,9 @@ namespace wb::log {
 // POSTED: marks the current FLIGHTS record posted ("Y") and writes it. ACTION stays as it is.
 void POSTED();
 
-// ADDDATA_: posts the current record while WORKMODE is "POSTED", else calls the entry form
-// (ACTION says what it does: 1 add, 2 change, 3 delete; it sets ACTION to 0 when it saved).
+// ADDDATA_: in a change run (ACTION 2) while WORKMODE is "POSTED" it posts the current record;
+// otherwise it calls the entry form (ACTION says what it does: 1 add, 2 change, 3 delete; the
+// form sets ACTION to 0 when it saved).
 void ADDDATA_();
 
 // The entry form, ADDDATA. The program fills the slot; empty, a request changes nothing (as if

@@ -2,6 +2,8 @@
 // the log, the scroll bar, the empty log, Esc.
 #include <gtest/gtest.h>
 
+#include "frame/globals.h"
+#include "frame/procedures.h"
 #include "log_fixture.h"
 
 namespace wb::log {
@@ -215,6 +217,25 @@ TEST_F(LogBrowse, AClickOnTheNoticesAddButtonOrBesideItAsksForAFirstRecord) {
   s.click(12, 33);  // elsewhere in the notice: chirps and waits
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
+}
+
+TEST_F(LogBrowse, MenuWordsAnswerOnAnEmptyLog) {
+  int colours = 0;
+  auto& s = open({});
+  frame::procedures().SET_COLOR = [&] { ++colours; };
+  s.click(1, 53);  // "cOlors"
+  EXPECT_EQ(colours, 1);
+}
+
+TEST_F(LogBrowse, APostingRequestThatMeetsAnEmptyLogLeavesTheNextAddToTheForm) {
+  std::vector<int16_t> actions;
+  entryForm() = [&] { actions.push_back(mouse::FORMACTION.ACTION); };
+  auto& s = open({});
+  s.click(1, 24);  // "Posted": its Enter meets the empty table
+  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
+  s.key("Ins");
+  EXPECT_EQ(actions, (std::vector<int16_t>{1}));
+  EXPECT_EQ(std::string(frame::WORKMODE.data(), 16), std::string(16, ' '));
 }
 
 TEST_F(LogBrowse, AClickOnARowMovesTheBarThere) {
