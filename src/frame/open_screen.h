@@ -10,6 +10,8 @@
 // Popups: ADJUSTWINDOW(kMenu), then OPENSCREEN window(kMenu, popupPosition(), style, map).
 #pragma once
 
+#include <optional>
+
 #include "mouse/click_group.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/screen_def.h"

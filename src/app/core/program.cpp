@@ -5,11 +5,14 @@
 #include <clocale>
 #include <cstring>
 
+#include "frame/procedures.h"
+#include "frame/splash.h"
+#include "frame/startup.h"
 #include "mouse/aka_glyphs.h"
 #include "mouse/mouse_kit.h"
-#include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
 #include "runtime/term/run_on_terminal.h"
+#include "tools/color_setup.h"
 
 namespace wb::app {
 namespace {
@@ -20,20 +23,19 @@ bool localeIsUtf8() {
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// Until the main procedure is built, the program shows its title and ends on Esc.
-void mainProcedure() {
-  auto& m = pc::machine();
-  m.display().fill(1, 1, 25, 80, ' ', 0x1F);
-  m.display().write(12, 36, "Wingbook", 0x1F);
-  m.display().write(14, 29, "Press Esc to end the run", 0x17);
-  while (m.ask() != pc::key::kEsc) m.beep();
-}
-
 }  // namespace
+
+void registerProcedures() {
+  auto& slots = frame::procedures();
+  slots.SET_COLOR = tools::SET_COLOR;
+  // The flight log is not built yet: the run shows the splash and ends.
+  slots.MTMAIN = frame::OPENSCR;
+}
 
 int runWingbook() {
   mouse::setTerminalRendersUnicode(localeIsUtf8());
-  return term::runOnTerminal("Wingbook", mainProcedure, [](term::TerminalBackend& backend) {
+  registerProcedures();
+  return term::runOnTerminal("Wingbook", frame::WINGBOOK, [](term::TerminalBackend& backend) {
     backend.setGlyphOverride(&mouse::akaGlyphTable());
     backend.setAltTapHandler([](pc::Machine&) { mouse::altTapped(); });
   });

@@ -3,6 +3,8 @@
 
 namespace wb::app {
 
+// Fills the frame's procedure slots with the screens of the higher layers.
+void registerProcedures();
 // Runs the program on the controlling terminal; the process's exit status.
 int runWingbook();
 

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Starts wingbook in a fresh folder holding only DEFAULTS.DAT and the help files, inside a
+# detached 80 x 25 tmux session, and drives it with real terminal input: F1 and Esc on the
+# splash, a raw SGR mouse click beside the Ok button (nothing happens), then one on it (the
+# splash ends, and with it this run). Exit 77 (skipped) without tmux.
+set -u
+program=$1
+defaults=$2
+helpdir=$3
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+
+work=$(mktemp -d)
+sock="wbapp-$$"
+t() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen"; t capture-pane -p -t app 2>/dev/null
+  exit 1
+}
+screen() { t capture-pane -p -t app; }
+# Waits (at most 5 s) until the screen shows $1.
+expect_text() {
+  for _ in $(seq 1 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "the screen never showed '$1'"
+}
+expect_no_text() {
+  for _ in $(seq 1 100); do
+    screen | grep -qF -- "$1" || return 0
+    sleep 0.05
+  done
+  fail "the screen still shows '$1'"
+}
+# An SGR mouse press and release of the left button at a 1-based row and column.
+click() {
+  t send-keys -t app -l $'\e[<0;'"$2;$1"'M'
+  t send-keys -t app -l $'\e[<0;'"$2;$1"'m'
+}
+
+cp "$defaults" "$work/"
+cp "$helpdir"/*.HLP "$work/" 2>/dev/null
+cd "$work" || exit 1
+t new-session -d -s app -x 80 -y 25 -c "$work" "exec '$program' 2>'$work/stderr'" ||
+  fail "tmux could not start"
+t set-option -t app remain-on-exit on >/dev/null
+
+expect_text "Press Enter or Click Ok"
+for f in CITIES.DAT FLIGHTS.DAT AIRLINES.DAT COLOR.DAT; do
+  [[ -f $work/$f ]] || fail "$f was not created"
+done
+
+# F1 shows the help window over the splash, Esc closes it.
+t send-keys -t app F1
+expect_text "Esc: close"
+t send-keys -t app Escape
+expect_no_text "Esc: close"
+
+# A click on the prompt is a click on nothing: the splash stays.
+click 17 30
+sleep 0.3
+[[ $(t display-message -p -t app '#{pane_dead}') == 0 ]] || fail "a click beside Ok ended the splash"
+expect_text "Press Enter or Click Ok"
+
+# A click on the Ok button is Ctrl-Enter: the splash ends, and so does this run.
+click 16 39
+for _ in $(seq 1 100); do
+  [[ $(t display-message -p -t app '#{pane_dead}') == 1 ]] && break
+  sleep 0.05
+done
+[[ $(t display-message -p -t app '#{pane_dead} #{pane_dead_status}') == "1 0" ]] ||
+  fail "the click on Ok did not end the run with status 0"
+[[ -s $work/stderr ]] && fail "wingbook wrote to stderr: $(cat "$work/stderr")"
+echo "ok"
