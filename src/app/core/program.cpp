@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "frame/procedures.h"
-#include "frame/splash.h"
 #include "frame/startup.h"
+#include "log/flight_log.h"
 #include "mouse/aka_glyphs.h"
 #include "mouse/mouse_kit.h"
 #include "runtime/pc/machine.h"
@@ -28,8 +28,7 @@ bool localeIsUtf8() {
 void registerProcedures() {
   auto& slots = frame::procedures();
   slots.SET_COLOR = tools::SET_COLOR;
-  // The flight log is not built yet: the run shows the splash and ends.
-  slots.MTMAIN = frame::OPENSCR;
+  slots.MTMAIN = log::MTMAIN;
 }
 
 int runWingbook() {

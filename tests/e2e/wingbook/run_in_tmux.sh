@@ -2,7 +2,8 @@
 # Starts wingbook in a fresh folder holding only DEFAULTS.DAT and the help files, inside a
 # detached 80 x 25 tmux session, and drives it with real terminal input: F1 and Esc on the
 # splash, a raw SGR mouse click beside the Ok button (nothing happens), then one on it (the
-# splash ends, and with it this run). Exit 77 (skipped) without tmux.
+# splash ends, the empty log offers its first record, and Esc there ends the run). Exit 77
+# (skipped) without tmux.
 set -u
 program=$1
 defaults=$2
@@ -65,13 +66,19 @@ sleep 0.3
 [[ $(t display-message -p -t app '#{pane_dead}') == 0 ]] || fail "a click beside Ok ended the splash"
 expect_text "Press Enter or Click Ok"
 
-# A click on the Ok button is Ctrl-Enter: the splash ends, and so does this run.
+# A click on the Ok button is Ctrl-Enter: the splash ends and the log shows; it is empty, so a
+# key at its bar offers to add the first record.
 click 16 39
+expect_no_text "Press Enter or Click Ok"
+expect_text "Date      Company"
+t send-keys -t app Enter
+expect_text "This table is empty."
+t send-keys -t app Escape
 for _ in $(seq 1 100); do
   [[ $(t display-message -p -t app '#{pane_dead}') == 1 ]] && break
   sleep 0.05
 done
 [[ $(t display-message -p -t app '#{pane_dead} #{pane_dead_status}') == "1 0" ]] ||
-  fail "the click on Ok did not end the run with status 0"
+  fail "Esc on the empty log did not end the run with status 0"
 [[ -s $work/stderr ]] && fail "wingbook wrote to stderr: $(cat "$work/stderr")"
 echo "ok"
