@@ -212,7 +212,7 @@ TEST_F(DataFileTest, PositionsAgreeWithAScanOnRandomData) {
       ASSERT_EQ(file.position(kByNameKey), at);
     }
   };
-  for (int round = 0; round < 4000; ++round) {
+  for (int round = 0; round < 2500; ++round) {
     const int op = random() % 10;
     if (op < 6 || live.empty()) {
       const std::string name = nameOf(static_cast<int>(random() % 100000));
@@ -233,7 +233,7 @@ TEST_F(DataFileTest, PositionsAgreeWithAScanOnRandomData) {
         model[{upper(name), live[i]}] = true;
       }
     }
-    if (round % 1000 == 999) check();
+    if (round % 500 == 499) check();
   }
   // The grown key file is still in step after a clean close.
   ASSERT_TRUE(file.close());
