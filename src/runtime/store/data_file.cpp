@@ -172,7 +172,11 @@ Status DataFile::close() {
   if (mode_ != Mode::ReadOnly) {
     if (state_->keys.isOpen()) s = state_->keys.close();
     if (state_->wrote) {
-      if (Status d = state_->data.flush(); !d && s) s = d;
+      // The owner gives back the stretch the file grew by beyond its last record.
+      State& st = *state_;
+      const uint64_t end = st.slotOffset(st.info.counters.slots + 1);
+      if (mode_ == Mode::Exclusive && st.data.size() > end) st.data.truncate(end);
+      if (Status d = st.data.flush(); !d && s) s = d;
     }
   }
   state_.reset();
