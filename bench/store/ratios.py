@@ -14,7 +14,11 @@ for path in sys.argv[1:]:
         name = b.get("run_name", b["name"]).split("/")[0]
         scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
         times[name] = b["real_time"] * scale
-rows = sorted({n[3:].rsplit("_", 1)[0] for n in times})
+        if "ours_us" in b:  # a lockstep row carries both stores' times
+            row = name[3:].rsplit("_", 1)[0]
+            times[f"BM_{row}_Ours"] = b["ours_us"] * 1e-6
+            times[f"BM_{row}_Sqlite"] = b["sqlite_us"] * 1e-6
+rows = sorted({n[3:].rsplit("_", 1)[0] for n in times if not n.endswith("_Lockstep")})
 print(f"{'row':24} {'ours':>14} {'sqlite':>14} {'ours/sqlite':>12}")
 for row in rows:
     ours, lite = times.get(f"BM_{row}_Ours"), times.get(f"BM_{row}_Sqlite")
