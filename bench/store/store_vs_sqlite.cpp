@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -258,41 +259,6 @@ void BM_RelativePosition_Ours(benchmark::State& state) {
   }
 }
 
-void BM_DurableAdd_Ours(benchmark::State& state) {
-  Ours o;
-  std::mt19937 random(4);
-  const auto& flights = world().flights;
-  for (auto _ : state) {
-    o.rec = flights[random() % flights.size()];
-    must(o.file.add(), "add");
-  }
-}
-
-void BM_DurablePut_Ours(benchmark::State& state) {
-  Ours o;
-  std::mt19937 random(5);
-  const uint32_t n = world().n;
-  for (auto _ : state) {
-    if (!o.file.get(1 + random() % n)) continue;
-    o.rec.FLIGHTDATE += 1;
-    o.rec.MILES += 10;
-    must(o.file.put(), "put");
-  }
-}
-
-void BM_DurableDelete_Ours(benchmark::State& state) {
-  Ours o;
-  std::mt19937 random(6);
-  const uint32_t n = world().n;
-  for (auto _ : state) {
-    state.PauseTiming();
-    uint32_t number = 1 + random() % n;
-    while (!o.file.get(number)) number = 1 + random() % n;
-    state.ResumeTiming();
-    must(o.file.remove(), "remove");
-  }
-}
-
 void BM_RebuildKeys_Ours(benchmark::State& state) {
   Ours o;
   for (auto _ : state) must(o.file.build(), "build");
@@ -452,73 +418,6 @@ void BM_RelativePosition_Sqlite(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 
-void BM_DurableAdd_Sqlite(benchmark::State& state) {
-  Sqlite s;
-  sqlite3_stmt* st = s.prepare(
-      "INSERT INTO flights(flightdate, airprogram, type, company, fromcode, destination, miles, "
-      "posted, bonus) VALUES (?,?,?,?,?,?,?,?,?)");
-  std::mt19937 random(4);
-  const auto& flights = world().flights;
-  for (auto _ : state) {
-    bindFlight(st, flights[random() % flights.size()], 1);
-    check(sqlite3_step(st), s.db, SQLITE_DONE);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-}
-
-void BM_DurablePut_Sqlite(benchmark::State& state) {
-  Sqlite s;
-  FlightsRecord rec{};
-  sqlite3_stmt* get = s.prepare(std::string("SELECT ") + kColumns + " FROM flights WHERE id = ?");
-  sqlite3_stmt* put = s.prepare(
-      "UPDATE flights SET flightdate=?, airprogram=?, type=?, company=?, fromcode=?, "
-      "destination=?, miles=?, posted=?, bonus=? WHERE id = ?");
-  std::mt19937 random(5);
-  const uint32_t n = world().n;
-  for (auto _ : state) {
-    const int64_t id = 1 + random() % n;
-    sqlite3_bind_int64(get, 1, id);
-    const bool found = sqlite3_step(get) == SQLITE_ROW;
-    if (found) readRow(get, rec);
-    sqlite3_reset(get);
-    if (!found) continue;
-    rec.FLIGHTDATE += 1;
-    rec.MILES += 10;
-    bindFlight(put, rec, 1);
-    sqlite3_bind_int64(put, 10, id);
-    check(sqlite3_step(put), s.db, SQLITE_DONE);
-    sqlite3_reset(put);
-  }
-  sqlite3_finalize(get);
-  sqlite3_finalize(put);
-}
-
-void BM_DurableDelete_Sqlite(benchmark::State& state) {
-  Sqlite s;
-  sqlite3_stmt* exists = s.prepare("SELECT 1 FROM flights WHERE id = ?");
-  sqlite3_stmt* del = s.prepare("DELETE FROM flights WHERE id = ?");
-  std::mt19937 random(6);
-  const uint32_t n = world().n;
-  for (auto _ : state) {
-    state.PauseTiming();
-    int64_t id = 0;
-    for (;;) {
-      id = 1 + random() % n;
-      sqlite3_bind_int64(exists, 1, id);
-      const bool found = sqlite3_step(exists) == SQLITE_ROW;
-      sqlite3_reset(exists);
-      if (found) break;
-    }
-    state.ResumeTiming();
-    sqlite3_bind_int64(del, 1, id);
-    check(sqlite3_step(del), s.db, SQLITE_DONE);
-    sqlite3_reset(del);
-  }
-  sqlite3_finalize(exists);
-  sqlite3_finalize(del);
-}
-
 void BM_RebuildKeys_Sqlite(benchmark::State& state) {
   Sqlite s;
   for (auto _ : state) exec(s.db, "REINDEX flights");
@@ -540,6 +439,133 @@ void BM_FullScanInDateOrder_Sqlite(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 
+// --- durable changes, in lockstep ----------------------------------------------------------
+//
+// A durable change costs a flush of the disk, whose time on a shared machine drifts by a
+// factor of several within seconds. The two stores therefore take turns, one change each (in
+// alternating order), so that both meet the same disk; the counters give each one's mean time
+// and the ratio.
+
+template <typename OursChange, typename SqliteChange>
+void lockstep(benchmark::State& state, OursChange ours, SqliteChange lite) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration oursTime{}, liteTime{};
+  bool oursFirst = true;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool isOurs = (turn == 0) == oursFirst;
+      const auto start = Clock::now();
+      isOurs ? ours() : lite();
+      (isOurs ? oursTime : liteTime) += Clock::now() - start;
+    }
+    oursFirst = !oursFirst;
+  }
+  const double n = static_cast<double>(state.iterations());
+  const double o = std::chrono::duration<double, std::micro>(oursTime).count() / n;
+  const double l = std::chrono::duration<double, std::micro>(liteTime).count() / n;
+  state.counters["ours_us"] = o;
+  state.counters["sqlite_us"] = l;
+  state.counters["ours/sqlite"] = o / l;
+}
+
+void BM_DurableAdd_Lockstep(benchmark::State& state) {
+  Ours o;
+  Sqlite s;
+  sqlite3_stmt* st = s.prepare(
+      "INSERT INTO flights(flightdate, airprogram, type, company, fromcode, destination, miles, "
+      "posted, bonus) VALUES (?,?,?,?,?,?,?,?,?)");
+  std::mt19937 random(4);
+  const auto& flights = world().flights;
+  const FlightsRecord* next = nullptr;
+  lockstep(
+      state,
+      [&] {
+        next = &flights[random() % flights.size()];
+        o.rec = *next;
+        must(o.file.add(), "add");
+      },
+      [&] {
+        bindFlight(st, *next, 1);
+        check(sqlite3_step(st), s.db, SQLITE_DONE);
+        sqlite3_reset(st);
+      });
+  sqlite3_finalize(st);
+}
+
+// A random record read by number, changed and written back.
+void BM_DurablePut_Lockstep(benchmark::State& state) {
+  Ours o;
+  Sqlite s;
+  FlightsRecord rec{};
+  sqlite3_stmt* get = s.prepare(std::string("SELECT ") + kColumns + " FROM flights WHERE id = ?");
+  sqlite3_stmt* put = s.prepare(
+      "UPDATE flights SET flightdate=?, airprogram=?, type=?, company=?, fromcode=?, "
+      "destination=?, miles=?, posted=?, bonus=? WHERE id = ?");
+  std::mt19937 random(5);
+  const uint32_t n = world().n;
+  lockstep(
+      state,
+      [&] {
+        while (!o.file.get(1 + random() % n)) {
+        }
+        o.rec.FLIGHTDATE += 1;
+        o.rec.MILES += 10;
+        must(o.file.put(), "put");
+      },
+      [&] {
+        for (;;) {
+          const int64_t id = 1 + random() % n;
+          sqlite3_bind_int64(get, 1, id);
+          const bool found = sqlite3_step(get) == SQLITE_ROW;
+          if (found) readRow(get, rec);
+          sqlite3_reset(get);
+          if (!found) continue;
+          rec.FLIGHTDATE += 1;
+          rec.MILES += 10;
+          bindFlight(put, rec, 1);
+          sqlite3_bind_int64(put, 10, id);
+          check(sqlite3_step(put), s.db, SQLITE_DONE);
+          sqlite3_reset(put);
+          break;
+        }
+      });
+  sqlite3_finalize(get);
+  sqlite3_finalize(put);
+}
+
+// A random existing record deleted (found by number first, outside neither store's timing:
+// both look it up the way they would).
+void BM_DurableDelete_Lockstep(benchmark::State& state) {
+  Ours o;
+  Sqlite s;
+  sqlite3_stmt* exists = s.prepare("SELECT 1 FROM flights WHERE id = ?");
+  sqlite3_stmt* del = s.prepare("DELETE FROM flights WHERE id = ?");
+  std::mt19937 random(6);
+  const uint32_t n = world().n;
+  lockstep(
+      state,
+      [&] {
+        while (!o.file.get(1 + random() % n)) {
+        }
+        must(o.file.remove(), "remove");
+      },
+      [&] {
+        for (;;) {
+          const int64_t id = 1 + random() % n;
+          sqlite3_bind_int64(exists, 1, id);
+          const bool found = sqlite3_step(exists) == SQLITE_ROW;
+          sqlite3_reset(exists);
+          if (!found) continue;
+          sqlite3_bind_int64(del, 1, id);
+          check(sqlite3_step(del), s.db, SQLITE_DONE);
+          sqlite3_reset(del);
+          break;
+        }
+      });
+  sqlite3_finalize(exists);
+  sqlite3_finalize(del);
+}
+
 #define PAIR(name, ...)                                   \
   BENCHMARK(BM_##name##_Ours)->UseRealTime() __VA_ARGS__; \
   BENCHMARK(BM_##name##_Sqlite)->UseRealTime() __VA_ARGS__;
@@ -549,11 +575,11 @@ PAIR(PageAtRandomDate)
 PAIR(StepNextPrevious)
 PAIR(PositionInKey)
 PAIR(RelativePosition)
-PAIR(DurableAdd, ->Iterations(300))
-PAIR(DurablePut, ->Iterations(300))
-PAIR(DurableDelete, ->Iterations(300))
 PAIR(RebuildKeys, ->Iterations(3)->Unit(benchmark::kMillisecond))
 PAIR(FullScanInDateOrder, ->Iterations(3)->Unit(benchmark::kMillisecond))
+BENCHMARK(BM_DurableAdd_Lockstep)->Iterations(400)->UseRealTime();
+BENCHMARK(BM_DurablePut_Lockstep)->Iterations(400)->UseRealTime();
+BENCHMARK(BM_DurableDelete_Lockstep)->Iterations(400)->UseRealTime();
 
 }  // namespace
 

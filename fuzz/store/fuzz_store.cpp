@@ -1,15 +1,21 @@
-// A FLIGHTS data file and its key file made from arbitrary bytes: the first four bytes give the
-// data file's length (little-endian), the data file follows, the rest is the key file. They are
-// opened for reading and walked through every key, then opened for writing, changed and rebuilt.
+// A FLIGHTS data file and its key file made from arbitrary bytes: a flags byte, four bytes that
+// give the data file's length (little-endian), the data file, then the key file. They are opened
+// for reading and walked through every key, then opened for writing, changed and rebuilt.
 // Nothing may crash, and no read or write may stray outside the files.
+//
+// The flags ask for the checksums to be made right after the bytes were mutated (bit 0: the
+// data file's header, bit 1: the key file's header, bit 2: the journal), so that mutations
+// reach the code behind the checks.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "runtime/store/data_file.h"
+#include "runtime/store/data_header.h"
 #include "store/flights.h"
 
 namespace {
@@ -29,6 +35,32 @@ const std::string& folder() {
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+uint32_t get32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+void reseal(uint8_t flags, std::string& data, std::string& keys) {
+  auto* d = reinterpret_cast<uint8_t*>(data.data());
+  auto* k = reinterpret_cast<uint8_t*>(keys.data());
+  if ((flags & 1) && data.size() >= 64) put32(d + 52, store::crc32(d, 52));
+  if ((flags & 2) && keys.size() >= 4096) {
+    const uint32_t keyCount = std::min<uint32_t>(get32(k + 12), 200);
+    put32(k + 76, store::crc32(k + 128, 16 * keyCount, store::crc32(k, 76)));
+  }
+  if ((flags & 4) && data.size() >= 64) {
+    const uint32_t slot = decl::FLIGHTS_DECL.recordLength + store::kSlotPrefix;
+    const uint32_t length = store::journalSlotLength(slot);
+    const uint64_t end = get32(d + 28);
+    if (end <= data.size() && end >= uint64_t(store::kJournalSlots) * length) {
+      for (uint64_t at = end - uint64_t(store::kJournalSlots) * length; at < end; at += length)
+        put32(d + at, store::crc32(d + at + 4, length - 4));
+    }
+  }
 }
 
 void walk(store::DataFile& file, decl::FlightsRecord& rec) {
@@ -56,16 +88,20 @@ void walk(store::DataFile& file, decl::FlightsRecord& rec) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 4) return 0;
-  size_t dataLength = data[0] | data[1] << 8 | data[2] << 16 | size_t(data[3]) << 24;
-  data += 4;
-  size -= 4;
+  if (size < 5) return 0;
+  const uint8_t flags = data[0];
+  size_t dataLength = get32(data + 1);
+  data += 5;
+  size -= 5;
   if (dataLength > size) dataLength = size;
+  std::string dataFile(reinterpret_cast<const char*>(data), dataLength);
+  std::string keyFile(reinterpret_cast<const char*>(data) + dataLength, size - dataLength);
+  reseal(flags, dataFile, keyFile);
   decl::FlightsRecord rec{};
   store::DataFile file(decl::FLIGHTS_DECL, &rec);
   file.setFolder(folder());
-  writeFile(file.path(), data, dataLength);
-  writeFile(file.keyPath(), data + dataLength, size - dataLength);
+  writeFile(file.path(), reinterpret_cast<const uint8_t*>(dataFile.data()), dataFile.size());
+  writeFile(file.keyPath(), reinterpret_cast<const uint8_t*>(keyFile.data()), keyFile.size());
 
   store::Status s = file.openReadOnly();
   if (s || s.code() == store::kKeyFileMustBeRebuilt) walk(file, rec);

@@ -132,9 +132,16 @@ Status DataFile::replayJournal() {
     --first;
   if (entries.empty() || entries.back().stamp < st.info.counters.stamp) return Status();
   bool wrote = false;
+  // Each change adds at most one record, at the end of the file: an entry that claims more is
+  // not a change this store wrote, and neither is anything after it.
+  uint32_t slots = st.info.counters.slots;
+  const Counters* latest = nullptr;
   for (size_t i = first; i < entries.size(); ++i) {
     const JournalEntry& e = entries[i];
     const uint64_t at = st.slotOffset(e.recordNumber);
+    if (e.counters.slots > slots + 1 || at > st.data.size()) break;
+    slots = std::max(slots, e.counters.slots);
+    latest = &e.counters;
     const bool slotSame = at + st.slotLength() <= st.data.size() &&
                           std::memcmp(st.data.data() + at, e.image.data(), st.slotLength()) == 0;
     if (!slotSame) {
@@ -142,11 +149,10 @@ Status DataFile::replayJournal() {
       wrote = true;
     }
   }
-  const Counters& latest = entries.back().counters;
-  if (!(st.info.counters == latest)) {
-    auto bytes = encodeCounters(st.fixedHeader, latest);
+  if (latest && !(st.info.counters == *latest)) {
+    auto bytes = encodeCounters(st.fixedHeader, *latest);
     if (Status s = st.data.write(bytes.data(), bytes.size(), kCountersOffset); !s) return s;
-    st.info.counters = latest;
+    st.info.counters = *latest;
     wrote = true;
   }
   if (wrote) return st.data.flush();
@@ -166,7 +172,11 @@ Status DataFile::close() {
   if (mode_ != Mode::ReadOnly) {
     if (state_->keys.isOpen()) s = state_->keys.close();
     if (state_->wrote) {
-      if (Status d = state_->data.flush(); !d && s) s = d;
+      // The owner gives back the stretch the file grew by beyond its last record.
+      State& st = *state_;
+      const uint64_t end = st.slotOffset(st.info.counters.slots + 1);
+      if (mode_ == Mode::Exclusive && st.data.size() > end) st.data.truncate(end);
+      if (Status d = st.data.flush(); !d && s) s = d;
     }
   }
   state_.reset();

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <vector>
 
 namespace wb::store {
 
@@ -127,12 +128,13 @@ Status OsFile::writeDurable(const void* data, size_t length, uint64_t offset) {
 
 Status OsFile::allocate(uint64_t length) {
   if (length <= size_) return Status();
-  if (Status s = reserve(length); !s) return s;
-  int err = posix_fallocate(fd_, 0, static_cast<off_t>(length));
-  if (err == EOPNOTSUPP || err == EINVAL)
-    err = ftruncate(fd_, static_cast<off_t>(length)) ? errno : 0;
-  if (err != 0) return Status(errorFromErrno(err));
-  size_ = length;
+  // Zeros written, not reserved: blocks that are merely reserved change the file's extent map
+  // when first written, and a flush would then have to commit that too.
+  static const std::vector<uint8_t> zeros(64 * 1024, 0);
+  while (size_ < length) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(zeros.size(), length - size_));
+    if (Status s = write(zeros.data(), n, size_); !s) return s;
+  }
   return Status();
 }
 

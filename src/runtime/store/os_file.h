@@ -36,8 +36,8 @@ class OsFile {
   Status write(const void* data, size_t length, uint64_t offset);
   // A write that is on disk when it returns; only its own range is flushed.
   Status writeDurable(const void* data, size_t length, uint64_t offset);
-  // Allocates disk space up to length bytes (the file grows to it), so that later writes there
-  // cannot fail for want of space.
+  // Grows the file to length bytes of zeros, so that later writes there cannot fail for want of
+  // space.
   Status allocate(uint64_t length);
   Status truncate(uint64_t length);
   Status flush();

@@ -228,6 +228,21 @@ TEST_F(DamageTest, AChangeWhoseInPlaceWritesWereLostIsReplayedFromTheJournal) {
   EXPECT_EQ(file.records(), 3u);
 }
 
+TEST_F(DamageTest, AJournalEntryFarBeyondTheFileIsNotReplayed) {
+  auto bytes = readAll(dataPath());
+  const uint64_t stamp = bytes[44] | uint64_t(bytes[45]) << 8;
+  JournalEntry e{stamp + 1, 1000000, {1000000, 3, 0, stamp + 1}, std::vector<uint8_t>(slotLength)};
+  const auto entry = encodeJournal(e, static_cast<uint32_t>(slotLength));
+  const size_t journal = header - kJournalSlots * journalSlotLength(slotLength);
+  std::copy(entry.begin(), entry.end(),
+            bytes.begin() + journal + (stamp + 1) % kJournalSlots * entry.size());
+  writeAll(dataPath(), bytes);
+  EXPECT_EQ(file.open().code(), kOk);
+  EXPECT_EQ(file.records(), 2u);
+  file.close();
+  EXPECT_EQ(std::filesystem::file_size(dataPath()), bytes.size()) << "nothing written beyond";
+}
+
 TEST_F(DamageTest, AKeyFileFromAnEarlierStateIsOutOfStep) {
   const auto oldKeys = readAll(keyPath());
   ASSERT_TRUE(file.open());

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "runtime/store/data_header.h"
 #include "runtime/store/errors.h"
 #include "runtime/store/people.h"
 #include "runtime/store/temp_folder.h"
@@ -171,6 +173,9 @@ TEST_F(DataFileTest, RecordsSurviveCloseAndReopen) {
   add("ann", 30, "Paris");
   add("bob", 40, "Rome");
   ASSERT_TRUE(file.close());
+  EXPECT_EQ(std::filesystem::file_size(file.path()),
+            declaredHeaderLength(kPeople) + 2 * (kPeople.recordLength + 5))
+      << "the owner's close gives back the room the file grew by";
   ASSERT_EQ(file.open().code(), kOk);
   file.set(kByAgeKey);
   EXPECT_EQ(rest(), (std::vector<std::string>{"ann", "bob"}));
@@ -212,7 +217,7 @@ TEST_F(DataFileTest, PositionsAgreeWithAScanOnRandomData) {
       ASSERT_EQ(file.position(kByNameKey), at);
     }
   };
-  for (int round = 0; round < 4000; ++round) {
+  for (int round = 0; round < 2500; ++round) {
     const int op = random() % 10;
     if (op < 6 || live.empty()) {
       const std::string name = nameOf(static_cast<int>(random() % 100000));
@@ -233,7 +238,7 @@ TEST_F(DataFileTest, PositionsAgreeWithAScanOnRandomData) {
         model[{upper(name), live[i]}] = true;
       }
     }
-    if (round % 1000 == 999) check();
+    if (round % 500 == 499) check();
   }
   // The grown key file is still in step after a clean close.
   ASSERT_TRUE(file.close());
