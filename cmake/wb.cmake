@@ -23,6 +23,10 @@ function(wb_test name dir)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  # Tests find the files the build makes (DEFAULTS.DAT, help files) through WB_BINARY_DIR.
+  if(TARGET wb_defaults_dat)
+    add_dependencies(${name} wb_defaults_dat)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "WB_SOURCE_DIR=${CMAKE_SOURCE_DIR};WB_BINARY_DIR=${CMAKE_BINARY_DIR}")
+                       PROPERTIES ENVIRONMENT "WB_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
