@@ -186,20 +186,8 @@ Status DataFile::close() {
 
 Status writeEmptyFile(const FileDecl& declaration, const std::string& folder) {
   const std::string path = joinPath(folder, declaration.fileName);
-  const std::string temporary = path + ".new";
-  std::vector<uint8_t> header = encodeHeader(declaration);
-  OsFile out;
-  Status s = out.open(temporary, OsFile::Mode::CreateNew);
-  if (s) s = out.write(header.data(), header.size(), 0);
-  if (s) s = out.flush();
-  out.close();
-  if (s && std::rename(temporary.c_str(), path.c_str()) != 0) s = Status(errorFromErrno(errno));
-  if (!s) {
-    std::remove(temporary.c_str());
-    return s;
-  }
-  flushFolder(folder);
-  return Status();
+  const std::vector<uint8_t> header = encodeHeader(declaration);
+  return replaceFile(path, header.data(), header.size());
 }
 
 Status DataFile::create() {

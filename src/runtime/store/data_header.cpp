@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "runtime/store/little_endian.h"
+
 namespace wb::store {
 
 namespace {
@@ -11,26 +13,6 @@ constexpr uint8_t kSignature[4] = {'W', 'B', 'D', 0x1A};
 constexpr uint8_t kLayoutVersion = 1;
 constexpr uint32_t kFieldEntryLength = 27;
 constexpr uint32_t kJournalHead = 32;
-
-void put16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void put64(uint8_t* p, uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t get16(const uint8_t* p) {
-  return p[0] | (p[1] << 8);
-}
-uint32_t get32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint64_t get64(const uint8_t* p) {
-  return uint64_t(get32(p)) | uint64_t(get32(p + 4)) << 32;
-}
 
 void putPadded(uint8_t* p, std::string_view text, size_t width) {
   std::memset(p, ' ', width);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "runtime/store/data_header.h"
+#include "runtime/store/little_endian.h"
 
 namespace wb::store {
 
@@ -20,25 +21,17 @@ constexpr uint8_t kInner = 2;
 constexpr uint8_t kFree = 0;
 constexpr int kMaxHeight = 24;
 
-uint32_t get16(const uint8_t* p) {
-  return p[0] | (p[1] << 8);
-}
-uint32_t get32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint64_t get64(const uint8_t* p) {
-  return uint64_t(get32(p)) | uint64_t(get32(p + 4)) << 32;
-}
-void put16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-void put64(uint8_t* p, uint64_t v) {
-  put32(p, uint32_t(v));
-  put32(p + 4, uint32_t(v >> 32));
+// The first entry of a sorted page not below probe.
+uint32_t lowerBound(const uint8_t* entries, uint32_t n, uint32_t length, const uint8_t* probe) {
+  uint32_t lo = 0, hi = n;
+  while (lo < hi) {
+    const uint32_t mid = (lo + hi) / 2;
+    if (std::memcmp(entries + mid * length, probe, length) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
 }
 
 uint32_t headerCrc(const uint8_t* h, uint32_t keyCount) {
@@ -223,19 +216,7 @@ Status KeyFile::build(const std::string& path, const FileDecl& decl, uint64_t da
   }
   put32(h + 76, headerCrc(h, keyCount));
 
-  const std::string temporary = path + ".new";
-  OsFile out;
-  Status s = out.open(temporary, OsFile::Mode::CreateNew);
-  if (s) s = out.write(image.data(), image.size(), 0);
-  if (s) s = out.flush();
-  out.close();
-  if (s && std::rename(temporary.c_str(), path.c_str()) != 0) s = Status(errorFromErrno(errno));
-  if (!s) {
-    std::remove(temporary.c_str());
-    return s;
-  }
-  flushFolder(std::filesystem::path(path).parent_path().string());
-  return Status();
+  return replaceFile(path, image.data(), image.size());
 }
 
 // --- pages -----------------------------------------------------------------------------------
@@ -377,14 +358,7 @@ bool KeyFile::insertInto(int key, uint32_t number, int height, const uint8_t* en
     const uint32_t n = countOf(p);
     const uint32_t cap = leafCapacity(key);
     if (n > cap) throw Damaged{};
-    uint32_t lo = 0, hi = n;
-    while (lo < hi) {
-      const uint32_t mid = (lo + hi) / 2;
-      if (std::memcmp(p + kPageHead + mid * length, entry, length) < 0)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
+    const uint32_t lo = lowerBound(p + kPageHead, n, length, entry);
     if (lo < n && std::memcmp(p + kPageHead + lo * length, entry, length) == 0) throw Damaged{};
     uint8_t* base = p + kPageHead;
     if (n < cap) {
@@ -505,14 +479,7 @@ KeyFile::Removal KeyFile::removeFrom(int key, uint32_t number, int height, const
     uint8_t* p = page(number, kLeaf);
     const uint32_t n = countOf(p);
     if (n > leafCapacity(key)) throw Damaged{};
-    uint32_t lo = 0, hi = n;
-    while (lo < hi) {
-      const uint32_t mid = (lo + hi) / 2;
-      if (std::memcmp(p + kPageHead + mid * length, entry, length) < 0)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
+    const uint32_t lo = lowerBound(p + kPageHead, n, length, entry);
     if (lo == n || std::memcmp(p + kPageHead + lo * length, entry, length) != 0)
       return Removal::NotFound;
     uint8_t* base = p + kPageHead;
@@ -559,14 +526,7 @@ Status KeyFile::rankOf(int key, const uint8_t* probe, uint32_t& rank) const {
     const uint8_t* p = page(number, kLeaf);
     const uint32_t n = countOf(p);
     if (n > leafCapacity(key)) throw Damaged{};
-    uint32_t lo = 0, hi = n;
-    while (lo < hi) {
-      const uint32_t mid = (lo + hi) / 2;
-      if (std::memcmp(p + kPageHead + mid * length, probe, length) < 0)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
+    const uint32_t lo = lowerBound(p + kPageHead, n, length, probe);
     rank += lo;
     return Status();
   } catch (const Damaged&) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -184,6 +185,23 @@ void flushFolder(const std::string& folder) {
   if (fd < 0) return;
   fsync(fd);
   ::close(fd);
+}
+
+Status replaceFile(const std::string& path, const uint8_t* data, size_t size) {
+  const std::string temporary = path + ".new";
+  OsFile out;
+  Status s = out.open(temporary, OsFile::Mode::CreateNew);
+  if (s) s = out.write(data, size, 0);
+  if (s) s = out.flush();
+  out.close();
+  if (s && std::rename(temporary.c_str(), path.c_str()) != 0) s = errnoStatus();
+  if (!s) {
+    std::remove(temporary.c_str());
+    return s;
+  }
+  const size_t slash = path.rfind('/');
+  flushFolder(slash == std::string::npos ? std::string() : path.substr(0, slash));
+  return Status();
 }
 
 }  // namespace wb::store

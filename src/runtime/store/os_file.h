@@ -65,4 +65,8 @@ std::string bootId();
 // Flushes a folder, so that a rename in it is durable.
 void flushFolder(const std::string& folder);
 
+// Puts a whole new file in place of path, durably: written beside it, flushed, renamed over it.
+// On failure the old file (if any) is left as it was.
+Status replaceFile(const std::string& path, const uint8_t* data, size_t size);
+
 }  // namespace wb::store

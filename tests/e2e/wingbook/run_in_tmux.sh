@@ -45,7 +45,8 @@ click() {
 cp "$defaults" "$work/"
 cp "$helpdir"/*.HLP "$work/" 2>/dev/null
 cd "$work" || exit 1
-t new-session -d -s app -x 80 -y 25 -c "$work" "exec '$program' 2>'$work/stderr'" ||
+t new-session -d -s app -x 80 -y 25 -c "$work" \
+  "'$program' 2>'$work/stderr'; echo \$? >'$work/status.new'; mv '$work/status.new' '$work/status'" ||
   fail "tmux could not start"
 t set-option -t app remain-on-exit on >/dev/null
 
@@ -63,7 +64,7 @@ expect_no_text "Esc: close"
 # A click on the prompt is a click on nothing: the splash stays.
 click 17 30
 sleep 0.3
-[[ $(t display-message -p -t app '#{pane_dead}') == 0 ]] || fail "a click beside Ok ended the splash"
+[[ -f $work/status ]] && fail "a click beside Ok ended the run"
 expect_text "Press Enter or Click Ok"
 
 # A click on the Ok button is Ctrl-Enter: the splash ends and the log shows; it is empty, so a
@@ -75,10 +76,10 @@ t send-keys -t app Enter
 expect_text "This table is empty."
 t send-keys -t app Escape
 for _ in $(seq 1 100); do
-  [[ $(t display-message -p -t app '#{pane_dead}') == 1 ]] && break
+  [[ -f $work/status ]] && break
   sleep 0.05
 done
-[[ $(t display-message -p -t app '#{pane_dead} #{pane_dead_status}') == "1 0" ]] ||
-  fail "Esc on the empty log did not end the run with status 0"
+[[ $(cat "$work/status" 2>/dev/null) == 0 ]] ||
+  fail "Esc on the empty log did not end the run with status 0: '$(cat "$work/status" 2>/dev/null)'"
 [[ -s $work/stderr ]] && fail "wingbook wrote to stderr: $(cat "$work/stderr")"
 echo "ok"
