@@ -30,3 +30,13 @@ function(wb_test name dir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "WB_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt of its own.
+function(wb_add_pieces)
+  file(GLOB children CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -86,17 +86,7 @@ std::string logFolder(uint32_t n) {
 
 // The program's shared areas as at program start.
 void freshRun() {
-  using namespace mouse;
-  resetKit();
-  resetIdleClock();
-  setIdleHooks({});
-  MOUSESTATE = MouseState{};
-  HOTWORDS = initialHotWords();
-  MOUSEDISPLAY = initialMouseDisplay();
-  AKAGLYPHS = initialAkaGlyphs();
-  clearAkaGlyphTable();
-  FORMACTION = FormAction{};
-  FORMMSG = blanks<30>();
+  mouse::resetMouseAreas();
   frame::resetFrameGlobals();
   frame::procedures() = frame::Procedures{};
   frame::procedures().MTMAIN = log::MTMAIN;

@@ -136,4 +136,8 @@ void clearScreenPart(MouseState& state);
 
 extern MouseState MOUSESTATE;
 
+// The shared areas and the kit as they are when a program starts; a process that runs the
+// program more than once (tests, benchmarks) starts each run with this.
+void resetMouseAreas();
+
 }  // namespace wb::mouse

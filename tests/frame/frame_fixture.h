@@ -29,17 +29,7 @@
 namespace wb::frame::testing {
 
 inline void freshRun() {
-  using namespace mouse;
-  resetKit();
-  resetIdleClock();
-  setIdleHooks({});
-  MOUSESTATE = MouseState{};
-  HOTWORDS = initialHotWords();
-  MOUSEDISPLAY = initialMouseDisplay();
-  AKAGLYPHS = initialAkaGlyphs();
-  clearAkaGlyphTable();
-  FORMACTION = FormAction{};
-  FORMMSG = blanks<30>();
+  mouse::resetMouseAreas();
   resetFrameGlobals();
   procedures() = Procedures{};
   screen::setColor();

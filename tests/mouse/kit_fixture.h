@@ -71,14 +71,7 @@ inline pc::MouseReport motion(int row, int col, uint8_t buttons = pc::MouseRepor
 class KitTest : public ::testing::Test {
  protected:
   KitTest() : time_({40000, 10LL * 3600 * 1'000'000}), backend_(time_), machine_(backend_, time_) {
-    resetKit();
-    resetIdleClock();
-    setIdleHooks({});
-    MOUSESTATE = MouseState{};
-    HOTWORDS = initialHotWords();
-    MOUSEDISPLAY = initialMouseDisplay();
-    FORMACTION = FormAction{};
-    FORMMSG = blanks<30>();
+    resetMouseAreas();
   }
   ~KitTest() override { resetKit(); }
 
