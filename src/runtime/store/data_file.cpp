@@ -197,7 +197,7 @@ Status DataFile::create() {
   {
     OsFile existing;
     if (existing.open(path(), OsFile::Mode::ReadWrite) && !existing.lockExclusive())
-      return finish(Status(kAccessDenied));
+      return finish(Status(kFileInUse));
   }
   Status s = writeEmptyFile(decl_, folder_);
   if (s && !decl_.keys.empty()) {

@@ -34,6 +34,8 @@ std::string_view errorText(int code) {
       return "FILE NOT OPEN";
     case kInvalidKey:
       return "INVALID KEY";
+    case kFileInUse:
+      return "FILE IN USE BY ANOTHER PROGRAM";
     default:
       return "FILE SYSTEM ERROR";
   }

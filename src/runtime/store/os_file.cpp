@@ -156,7 +156,7 @@ Status OsFile::lockExclusive() {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   if (fcntl(fd_, F_OFD_SETLK, &lock) != 0)
-    return Status(errno == EAGAIN || errno == EACCES ? kAccessDenied : errorFromErrno(errno));
+    return Status(errno == EAGAIN || errno == EACCES ? kFileInUse : errorFromErrno(errno));
   locked_ = true;
   return Status();
 }

@@ -313,8 +313,9 @@ TEST_F(DamageTest, OpeningRules) {
   Person r{};
   DataFile second(kPeople, &r);
   second.setFolder(folder.path());
-  EXPECT_EQ(second.open().code(), kAccessDenied) << "one exclusive opener at a time";
-  EXPECT_EQ(second.create().code(), kAccessDenied) << "no replacing a file in use";
+  EXPECT_EQ(second.open().code(), kFileInUse) << "one exclusive opener at a time";
+  EXPECT_EQ(second.errorText(), "FILE IN USE BY ANOTHER PROGRAM");
+  EXPECT_EQ(second.create().code(), kFileInUse) << "no replacing a file in use";
 
   // A reader (the report writer) reads what the owner wrote, while the owner keeps its lock.
   rec = person("eve", 5);
@@ -331,7 +332,7 @@ TEST_F(DamageTest, OpeningRules) {
   // A sharer may read, but not write while the exclusive owner holds the file.
   ASSERT_TRUE(second.share());
   EXPECT_TRUE(second.get(1));
-  EXPECT_EQ(second.put().code(), kAccessDenied);
+  EXPECT_EQ(second.put().code(), kFileInUse);
   second.close();
   file.close();
   ASSERT_TRUE(second.share());
