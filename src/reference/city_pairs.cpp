@@ -14,6 +14,7 @@
 #include "reference/after_form.h"
 #include "reference/record_form.h"
 #include "runtime/pc/keys.h"
+#include "runtime/pc/machine.h"
 #include "runtime/screen/picture.h"
 #include "runtime/store/fields.h"
 #include "store/cities.h"
@@ -187,8 +188,8 @@ class CityTable : public tables::TableProcedure {
     pageAfterForm(table(), action, highlighted);
   }
 
-  // The locator keeps its string in the key field between keys; the page's redraw clears the
-  // record buffer, so the string typed so far is put back before each call.
+  // The locator builds on the key field's text, which its own reads replace with records: the
+  // string it showed in "Jump to -" is what was typed, and is put back before each key.
   void locate() {
     int maxLength = 6;
     uint32_t record = 0;
@@ -199,12 +200,15 @@ class CityTable : public tables::TableProcedure {
       tables::LOCATORON = 1;
     }
     tables::clearRecord(decl::CITIES_DECL, &CIT);
-    std::memcpy(CIT.CITYPAIR, typedText_.data(), typedText_.size());
+    std::memcpy(CIT.CITYPAIR, jumpText.data(), jumpText.size());
     const int32_t moved = tables::LOCATOR(typed_, kJumpField, maxLength, kBarField, CITIES,
                                           decl::CIT_CITYINDX, record, CIT.CITYPAIR);
-    std::memcpy(typedText_.data(), CIT.CITYPAIR, typedText_.size());
     jumpText.fill(' ');
-    std::memcpy(jumpText.data(), typedText_.data(), static_cast<size_t>(typed_));
+    const screen::Position at = screen().place(kJumpField);
+    const pc::Display& d = pc::machine().display();
+    for (int k = 0; k < typed_ && k < static_cast<int>(jumpText.size()); ++k) {
+      jumpText[static_cast<size_t>(k)] = static_cast<char>(d.cell(at.row, at.col + k).ch);
+    }
     if (moved == 1) {
       tables::Table& t = table();
       t.target = record;
@@ -214,7 +218,6 @@ class CityTable : public tables::TableProcedure {
   }
 
   int typed_ = 0;
-  std::array<char, 6> typedText_ = {' ', ' ', ' ', ' ', ' ', ' '};
 };
 
 // ---- The form ----
