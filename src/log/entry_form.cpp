@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "frame/accept_test.h"
@@ -153,6 +154,20 @@ bool companyLookedUp(screen::Screen& s) {
   return picked;
 }
 
+// A click on an option of the two menus: its text goes into CLICKWORD, which ASSIGNMENU stores.
+void readClickedOption() {
+  if (MOUSESTATE.LASTKEY != code::kFieldClick) return;
+  const int member = MOUSESTATE.HITCODE;
+  std::span<const screen::MenuItem> items;
+  if (MOUSESTATE.HITKIND == kType) items = kTypeItems;
+  if (MOUSESTATE.HITKIND == kPosted) items = kPostedItems;
+  if (member < 1 || member > static_cast<int>(items.size())) return;
+  const std::string_view text = items[static_cast<size_t>(member - 1)].text;
+  MOUSESTATE.CLICKWORD.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), MOUSESTATE.CLICKWORD.size()),
+              MOUSESTATE.CLICKWORD.begin());
+}
+
 // Adds, changes or deletes FLI by ACTION.
 store::Status writeFlight() {
   switch (FORMACTION.ACTION) {
@@ -205,6 +220,7 @@ void ADDDATA(std::optional<int16_t> action) {
       frame::handleWord(frame::MTMAINHOT);
       continue;
     }
+    readClickedOption();
     frame::ASSIGNMENU(kType, FLI.TYPE);
     frame::ASSIGNMENU(kPosted, FLI.POSTED);
 

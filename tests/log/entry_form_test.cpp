@@ -168,5 +168,29 @@ TEST_F(EntryForm, TwoDigitYearsBelow69AreInThisCentury) {
   EXPECT_EQ(static_cast<int32_t>(flights()[1].FLIGHTDATE), pc::dateOf(1, 2, 2005));
 }
 
+TEST_F(EntryForm, ClickedOptionsAreStoredByTheirFirstLetterAndShowAsRadioButtons) {
+  auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta"});
+  s.key("Ins");
+  s.type("03/04/92");
+  s.key("Enter");
+  s.type("aa");
+  s.key("Enter");
+  s.type("Delta");
+  s.key("Enter");
+  const int typeRow = testing::kFormRow + 15, postedRow = testing::kFormRow + 19;
+  const int carRental = testing::kFormCol + 25, no = testing::kFormCol + 59;
+  s.click(typeRow, carRental + 2);  // walks through the fields between
+  s.click(postedRow, no);
+  EXPECT_EQ(s.text(typeRow, carRental - 4, 3), "(\x07)");
+  EXPECT_EQ(s.text(typeRow, testing::kFormCol + 13, 3), "( )");  // "Air"
+  EXPECT_EQ(s.text(postedRow, no - 4, 3), "(\x07)");
+  s.key("Ctrl-Enter");
+  ASSERT_FALSE(formOpen()) << s.dump();
+  const auto all = flights();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(str(all[1].TYPE, 1), "C");
+  EXPECT_EQ(str(all[1].POSTED, 1), "N");
+}
+
 }  // namespace
 }  // namespace wb::log
