@@ -79,6 +79,17 @@ TEST_F(EntryForm, DeleteAsksFirstAndOnlyEnterDeletes) {
   EXPECT_EQ(str(flights()[0].COMPANY, 3), "TWO");
 }
 
+TEST_F(EntryForm, CtrlEnterAtTheConfirmationDeletesToo) {
+  auto& s =
+      openWith({{.date = day(1), .company = "ONE"}, {.date = day(2), .company = "TWO"}}, {"Delta"});
+  s.key("Del");
+  ASSERT_TRUE(formOpen());
+  s.key("Ctrl-Enter");
+  EXPECT_FALSE(formOpen());
+  ASSERT_EQ(flights().size(), 1u);
+  EXPECT_EQ(str(flights()[0].COMPANY, 3), "TWO");
+}
+
 TEST_F(EntryForm, CancelLeavesTheRecordAndTheAction) {
   auto& s = openWith({{.date = day(1), .company = "ONE"}}, {"Delta"});
   int16_t actionAfter = -1;
