@@ -7,9 +7,13 @@
 
 #include "frame/procedures.h"
 #include "frame/startup.h"
+#include "log/entry_form.h"
 #include "log/flight_log.h"
+#include "log/posting.h"
 #include "mouse/aka_glyphs.h"
 #include "mouse/mouse_kit.h"
+#include "reference/airline_list.h"
+#include "reference/city_pairs.h"
 #include "runtime/pc/machine.h"
 #include "runtime/term/run_on_terminal.h"
 #include "tools/color_setup.h"
@@ -29,6 +33,10 @@ void registerProcedures() {
   auto& slots = frame::procedures();
   slots.SET_COLOR = tools::SET_COLOR;
   slots.MTMAIN = log::MTMAIN;
+  slots.ADDCITIES = reference::ADDCITIES;
+  slots.PLACEMILES = reference::PLACEMILES;
+  log::entryForm() = [] { log::ADDDATA(); };
+  log::airlineList() = reference::AIRLIST;
 }
 
 int runWingbook() {

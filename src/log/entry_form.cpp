@@ -1,0 +1,280 @@
+#include "log/entry_form.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "frame/accept_test.h"
+#include "frame/form_message.h"
+#include "frame/open_screen.h"
+#include "frame/screen_loop.h"
+#include "frame/toggles.h"
+#include "frame/words.h"
+#include "mouse/form_globals.h"
+#include "mouse/mouse_kit.h"
+#include "mouse/mouse_state.h"
+#include "mouse/window_style.h"
+#include "runtime/pc/keys.h"
+#include "runtime/screen/services.h"
+#include "runtime/store/errors.h"
+#include "store/airlines.h"
+#include "store/flights.h"
+#include "tables/req_lookup.h"
+
+namespace wb::log {
+namespace {
+
+using decl::FLI;
+using decl::FLIGHTS;
+using mouse::FORMACTION;
+using mouse::MOUSESTATE;
+using screen::Text;
+namespace key = pc::key;
+namespace code = frame::code;
+using namespace entry;
+
+constexpr uint8_t kWhiteOnBlue = 0x1F;
+constexpr uint8_t kHidden = 0x11;  // blue on blue
+constexpr std::string_view kRecord = "Record";
+
+// The numbers as the form edits them (the record holds them as four bytes each); they are taken
+// from FLI before every pass and put back after it.
+struct Numbers {
+  int32_t date = 0, miles = 0, bonus = 0;
+};
+Numbers numbers;
+
+void numbersFromRecord() {
+  numbers = {FLI.FLIGHTDATE, FLI.MILES, FLI.BONUS};
+}
+void numbersToRecord() {
+  FLI.FLIGHTDATE = numbers.date;
+  FLI.MILES = numbers.miles;
+  FLI.BONUS = numbers.bonus;
+}
+
+constexpr Text kTexts[] = {
+    {4, 15, "Flight Date"},     {4, 39, " calenDar=F8 "}, {6, 25, "Airline Program"},
+    {9, 7, "Airline"},          {9, 43, "From"},          {9, 53, "To"},
+    {12, 6, "Miles"},           {12, 24, "Bonus"},        {12, 44, " caLculator=F9 "},
+    {18, 7, "  Help  "},        {18, 20, "   Ok   "},     {18, 33, " Cancel "},
+    {18, 46, " Find mileage "}, {20, 38, "Posted"},
+};
+constexpr screen::Box kBoxes[] = {
+    {.row = 1, .col = 1, .rows = 21, .cols = 65, .frame = screen::kBlockFrame}};
+
+constexpr screen::MenuItem kTypeItems[] = {
+    {16, 18, "Air"}, {16, 26, "Car rental"}, {16, 41, "Hotel"}, {16, 51, "Other"}};
+constexpr screen::MenuItem kPostedItems[] = {{20, 52, "Yes"}, {20, 60, "No"}};
+
+// The heads of the two option groups: the current value, in the window's own colour on itself,
+// which the kit compares with the options to draw the radio buttons.
+constexpr int kTypeHeadRow = 16, kTypeHeadCol = 62, kPostedHeadRow = 20, kPostedHeadCol = 64;
+const screen::Show kShows[] = {
+    {2, 19, "@s30", mouse::FORMMSG},
+    {kTypeHeadRow, kTypeHeadCol, "@s1", FLI.TYPE, kHidden},
+    {kPostedHeadRow, kPostedHeadCol, "@s1", FLI.POSTED, kHidden},
+};
+
+const screen::Field kFields[] = {
+    screen::hidden(2, 49),
+    screen::entry(4, 28, "@d", numbers.date, "DATEHELP"),
+    screen::entry(6, 41, "@u2", FLI.AIRPROGRAM, "APHELP"),
+    screen::entry(9, 15, "@s15", FLI.COMPANY, "COMPHELP"),
+    screen::entry(9, 48, "@u3", FLI.FROM, "FRHELP"),
+    screen::entry(9, 56, "@u3", FLI.DESTINATION, "TOHELP"),
+    screen::entry(12, 12, "@n9,", numbers.miles, "MILEHELP"),
+    screen::entry(12, 30, "@n6,", numbers.bonus, "BONHELP"),
+    screen::menu(FLI.TYPE, kTypeItems, "TYPEHELP"),
+    screen::menu(FLI.POSTED, kPostedItems, "POSTHELP"),
+    screen::hidden(20, 62),
+    screen::pause(20, 62),
+};
+
+const screen::ScreenDef kScreen{.rows = 22,
+                                .cols = 66,
+                                .at = screen::Position{2, 8},
+                                .attr = kWhiteOnBlue,
+                                .boxes = kBoxes,
+                                .texts = kTexts,
+                                .shows = kShows,
+                                .fields = kFields};
+
+// An option starts with the cells of its radio button; the item's text follows them.
+constexpr uint8_t kGlyph = 4;
+constexpr mouse::ClickRecord option(const screen::MenuItem& item, uint8_t field, uint8_t member) {
+  return mouse::option(static_cast<uint8_t>(item.row), static_cast<uint8_t>(item.col - kGlyph),
+                       field, member, static_cast<uint8_t>(kGlyph + item.text.size()));
+}
+
+constexpr mouse::ClickRecord kGroup[] = {
+    mouse::shadowButton(4, 39, 14),
+    mouse::shadowButton(12, 44, 16),
+    mouse::shadowButton(18, 7, 9),
+    mouse::shadowButton(18, 20, 9),
+    mouse::shadowButton(18, 33, 9),
+    mouse::shadowButton(18, 46, 15),
+    mouse::fieldArea(4, 28, kDate, 1, 8),
+    mouse::fieldArea(6, 41, kProgram, 1, 2),
+    mouse::fieldArea(9, 15, kCompany, 1, 15),
+    mouse::fieldArea(9, 48, kFrom, 1, 3),
+    mouse::fieldArea(9, 56, kTo, 1, 3),
+    mouse::fieldArea(12, 12, kMiles, 1, 9),
+    mouse::fieldArea(12, 30, kBonus, 1, 6),
+    mouse::optionHead(kTypeHeadRow, kTypeHeadCol, kType, 1),
+    option(kTypeItems[0], kType, 1),
+    option(kTypeItems[1], kType, 2),
+    option(kTypeItems[2], kType, 3),
+    option(kTypeItems[3], kType, 4),
+    mouse::optionHead(kPostedHeadRow, kPostedHeadCol, kPosted, 1),
+    option(kPostedItems[0], kPosted, 1),
+    option(kPostedItems[1], kPosted, 2),
+};
+
+constexpr int kWindowStyle = mouse::style::kShadowColumn | mouse::style::kShadowRow;
+
+// The company look-up: a name that AIRLINES holds is kept; otherwise (blank, unknown, or F4) the
+// company list opens in select mode. True when the field holds a listed name afterwards.
+bool companyLookedUp(screen::Screen& s) {
+  int16_t saved = 0;
+  if (tables::REQLOOKUP(decl::AIR.AIRLINE, FLI.COMPANY, decl::AIRLINES, decl::AIR_AIRLINES,
+                        saved) == 0) {
+    return true;
+  }
+  s.select(kCompany);
+  if (airlineList()) airlineList()();
+  const bool picked = FORMACTION.ACTION == 0;
+  if (picked) {
+    std::memcpy(FLI.COMPANY, decl::AIR.AIRLINE, sizeof FLI.COMPANY);
+    s.display(kCompany);
+    s.select(kCompany + 1);
+  }
+  FORMACTION.ACTION = saved;
+  return picked;
+}
+
+// A click on an option of the two menus: its text goes into CLICKWORD, which ASSIGNMENU stores.
+void readClickedOption() {
+  if (MOUSESTATE.LASTKEY != code::kFieldClick) return;
+  const int member = MOUSESTATE.HITCODE;
+  std::span<const screen::MenuItem> items;
+  if (MOUSESTATE.HITKIND == kType) items = kTypeItems;
+  if (MOUSESTATE.HITKIND == kPosted) items = kPostedItems;
+  if (member < 1 || member > static_cast<int>(items.size())) return;
+  const std::string_view text = items[static_cast<size_t>(member - 1)].text;
+  MOUSESTATE.CLICKWORD.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), MOUSESTATE.CLICKWORD.size()),
+              MOUSESTATE.CLICKWORD.begin());
+}
+
+// Adds, changes or deletes FLI by ACTION.
+store::Status writeFlight() {
+  switch (FORMACTION.ACTION) {
+    case 1:
+      return FLIGHTS.add();
+    case 2:
+      return FLIGHTS.put();
+    case 3:
+      return FLIGHTS.remove();
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::function<void()>& airlineList() {
+  static std::function<void()> slot;
+  return slot;
+}
+
+void ADDDATA(std::optional<int16_t> action) {
+  static int16_t jump = 0;
+  frame::OPENSCREEN window(kScreen, kWindowStyle, kGroup);
+  screen::Screen& s = window.screen();
+  if (action) FORMACTION.ACTION = *action;
+  frame::FORMMESSAGE(kRecord);
+  int16_t remembered = FORMACTION.ACTION;
+  jump = 0;
+  numbersFromRecord();
+  s.display();
+  for (;;) {
+    numbersFromRecord();
+    frame::centerFormMessage();
+    const bool walking = frame::walking(s);
+    frame::preparePass(window, {.refresh = frame::PassSetup::Refresh::kNever});
+    if (!walking) {
+      frame::INITTOGGLE(window.map());
+      frame::HILIGHTMENU();
+      mouse::BULLET(s.row(), s.col());
+      s.update();
+      s.display();
+    }
+    const int leave = frame::ACCEPT_TEST(s, jump);
+    numbersToRecord();
+    if (leave == 1) break;
+    frame::FORMMESSAGE(kRecord);
+
+    if (MOUSESTATE.LASTKEY == code::kWord) {
+      frame::handleWord(frame::MTMAINHOT);
+      continue;
+    }
+    readClickedOption();
+    frame::ASSIGNMENU(kType, FLI.TYPE);
+    frame::ASSIGNMENU(kPosted, FLI.POSTED);
+
+    const int k = MOUSESTATE.LASTKEY;
+    switch (s.field()) {
+      case kStart:
+        if (FORMACTION.ACTION == 3) s.select(kConfirm);
+        break;
+      case kCompany: {
+        // Going back, or Ok (checked when the form completes), is not leaving the field forward.
+        const bool back =
+            k == key::kEsc || k == key::kUp ||
+            (k == code::kFieldClick && MOUSESTATE.HITKIND >= 1 && MOUSESTATE.HITKIND <= kCompany);
+        if (!back && k != key::kCtrlEnter) companyLookedUp(s);
+        break;
+      }
+      case kConfirm:
+        if (FORMACTION.ACTION != 3 || k == key::kEnter || k == key::kCtrlEnter) {
+          s.select(kWrite);
+        } else {
+          screen::beep();
+          s.select(kConfirm);
+        }
+        break;
+      case kWrite: {
+        // Ok completes the last field at once: the company is checked here as well.
+        if (FORMACTION.ACTION != 3 && !companyLookedUp(s)) break;
+        s.select(kWrite);
+        const store::Status st = writeFlight();
+        if (st.code() == store::kDuplicateKey) {
+          frame::FORMMESSAGE(kRecord);
+          std::memset(mouse::FORMMSG.data(), ' ', mouse::FORMMSG.size());
+          std::memcpy(mouse::FORMMSG.data(), st.text().data(),
+                      std::min(st.text().size(), mouse::FORMMSG.size()));
+          s.select(kDate);
+          break;
+        }
+        if (!st.ok()) screen::stop(st.text());
+        remembered = 0;
+        FORMACTION.ACTION = remembered;
+        return;
+      }
+      default:
+        break;
+    }
+  }
+  FORMACTION.ACTION = remembered;
+}
+
+const screen::ScreenDef& entryFormScreen() {
+  return kScreen;
+}
+mouse::ClickGroup entryFormGroup() {
+  return kGroup;
+}
+
+}  // namespace wb::log

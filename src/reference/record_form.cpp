@@ -1,0 +1,84 @@
+#include "reference/record_form.h"
+
+#include <string>
+
+#include "frame/accept_test.h"
+#include "frame/form_message.h"
+#include "frame/screen_loop.h"
+#include "frame/words.h"
+#include "mouse/form_globals.h"
+#include "mouse/mouse_state.h"
+#include "runtime/pc/keys.h"
+#include "runtime/screen/services.h"
+
+namespace wb::reference {
+namespace {
+
+using mouse::FORMACTION;
+using mouse::MOUSESTATE;
+namespace key = pc::key;
+
+constexpr std::string_view kRecord = "Record";
+
+}  // namespace
+
+void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
+  screen::Screen& s = window.screen();
+  int16_t jump = 0;
+  const int16_t entryAction = FORMACTION.ACTION;
+  frame::FORMMESSAGE(kRecord);
+  for (;;) {
+    form.beforePass();
+    frame::centerFormMessage();
+    frame::preparePass(window);
+    if (frame::ACCEPT_TEST(s, jump) == 1) {
+      FORMACTION.ACTION = entryAction;
+      return;
+    }
+    frame::FORMMESSAGE(kRecord);
+    if (MOUSESTATE.LASTKEY == frame::code::kWord) {
+      frame::handleWord();
+      continue;
+    }
+    const int field = s.field();
+    if (field == 1) {
+      if (FORMACTION.ACTION == 3) s.select(form.confirmField);
+      continue;
+    }
+    if (field == form.confirmField) {
+      const int k = MOUSESTATE.LASTKEY;
+      if (FORMACTION.ACTION != 3 || k == key::kEnter || k == key::kCtrlEnter) {
+        s.select(form.writeField);
+      } else {
+        screen::beep();
+        s.select(form.confirmField);
+      }
+      continue;
+    }
+    if (field == form.writeField) {
+      // Ok completes the last field without passing the ones between: their checks run here.
+      if (FORMACTION.ACTION != 3) {
+        bool refused = false;
+        for (int f = 2; f < form.writeField && !refused; ++f) {
+          if (!form.check(f)) {
+            screen::beep();
+            s.select(f);
+            refused = true;
+          }
+        }
+        if (refused) continue;
+      }
+      const std::string error = form.write();
+      if (!error.empty()) screen::stop(error);
+      FORMACTION.ACTION = 0;
+      return;
+    }
+    if (field > 1 && field < form.writeField && MOUSESTATE.LASTKEY != key::kEsc &&
+        MOUSESTATE.LASTKEY != key::kUp && !form.check(field)) {
+      screen::beep();
+      s.select(field);
+    }
+  }
+}
+
+}  // namespace wb::reference

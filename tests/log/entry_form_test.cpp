@@ -1,0 +1,207 @@
+// The entry form opened from the flight log: what it writes, when, and what it refuses.
+#include <gtest/gtest.h>
+
+#include "entry_fixture.h"
+#include "mouse/form_globals.h"
+#include "runtime/store/fields.h"
+
+namespace wb::log {
+namespace {
+
+using testing::EntryTest;
+using testing::Flight;
+using wb::testing::day;
+
+class EntryForm : public EntryTest {};
+
+std::string str(const char* field, size_t n) {
+  return std::string(field, n);
+}
+
+TEST_F(EntryForm, AddStoresCodesUpperCaseAndTheFirstLetterOfEachChoice) {
+  auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta"});
+  s.key("Ins");
+  ASSERT_TRUE(formOpen()) << s.dump();
+  EXPECT_EQ(formMessage(), "     Record will be Added     ");
+  s.type("03/04/92");
+  s.key("Enter");
+  s.type("aa");
+  s.key("Enter");
+  s.type("Delta");
+  s.key("Enter");
+  s.type("bos");
+  s.key("Enter");
+  s.type("lax");
+  s.key("Enter");
+  s.type("1250");
+  s.key("Enter");
+  s.type("500");
+  s.key("Enter");
+  s.type("C");  // the type menu: "Car rental"
+  s.key("Enter");
+  s.type("N");  // posted: "No"
+  s.key("Enter");
+  ASSERT_FALSE(formOpen()) << s.dump();
+  const auto all = flights();
+  ASSERT_EQ(all.size(), 2u);
+  const decl::FlightsRecord& r = all[1];
+  EXPECT_EQ(static_cast<int32_t>(r.FLIGHTDATE), pc::dateOf(3, 4, 92));
+  EXPECT_EQ(str(r.AIRPROGRAM, 2), "AA");
+  EXPECT_EQ(str(r.COMPANY, 15), "Delta          ");
+  EXPECT_EQ(str(r.FROM, 3), "BOS");
+  EXPECT_EQ(str(r.DESTINATION, 3), "LAX");
+  EXPECT_EQ(static_cast<int32_t>(r.MILES), 1250);
+  EXPECT_EQ(static_cast<int32_t>(r.BONUS), 500);
+  EXPECT_EQ(str(r.TYPE, 1), "C");
+  EXPECT_EQ(str(r.POSTED, 1), "N");
+  // The log highlights the new record and shows its total.
+  EXPECT_EQ(barRow(), 2);
+  EXPECT_EQ(s.text(testing::kFirstRow + 1, 63, 9), "    1,750");
+}
+
+TEST_F(EntryForm, DeleteAsksFirstAndOnlyEnterDeletes) {
+  auto& s =
+      openWith({{.date = day(1), .company = "ONE"}, {.date = day(2), .company = "TWO"}}, {"Delta"});
+  s.key("Del");
+  ASSERT_TRUE(formOpen());
+  EXPECT_EQ(formMessage(), " Press Enter to Delete Record ");
+  for (const char* k : {"Esc", "Up", "x", "Down"}) {
+    s.advanceTicks(1);  // one bell a tick
+    const int64_t bells = s.bells();
+    s.key(k);
+    EXPECT_GT(s.bells(), bells) << k;
+    EXPECT_TRUE(formOpen()) << k;
+    EXPECT_EQ(flights().size(), 2u) << k;
+  }
+  s.key("Enter");
+  EXPECT_FALSE(formOpen());
+  ASSERT_EQ(flights().size(), 1u);
+  EXPECT_EQ(str(flights()[0].COMPANY, 3), "TWO");
+}
+
+TEST_F(EntryForm, CtrlEnterAtTheConfirmationDeletesToo) {
+  auto& s =
+      openWith({{.date = day(1), .company = "ONE"}, {.date = day(2), .company = "TWO"}}, {"Delta"});
+  s.key("Del");
+  ASSERT_TRUE(formOpen());
+  s.key("Ctrl-Enter");
+  EXPECT_FALSE(formOpen());
+  ASSERT_EQ(flights().size(), 1u);
+  EXPECT_EQ(str(flights()[0].COMPANY, 3), "TWO");
+}
+
+TEST_F(EntryForm, CancelLeavesTheRecordAndTheAction) {
+  auto& s = openWith({{.date = day(1), .company = "ONE"}}, {"Delta"});
+  int16_t actionAfter = -1;
+  entryForm() = [&actionAfter] {
+    ADDDATA();
+    actionAfter = mouse::FORMACTION.ACTION;
+  };
+  s.key("Del");
+  s.key("F3");  // Cancel
+  EXPECT_FALSE(formOpen());
+  EXPECT_EQ(actionAfter, 3);
+  EXPECT_EQ(flights().size(), 1u);
+}
+
+TEST_F(EntryForm, CopyOfARecordAddsASecondOneAndHighlightsIt) {
+  auto& s = openWith({{.date = day(1), .company = "Delta"},
+                      {.date = pc::dateOf(3, 4, 92), .company = "Delta", .miles = 900}},
+                     {"Delta"});
+  s.key("Down");
+  s.key("Pad*");
+  ASSERT_TRUE(formOpen());
+  EXPECT_EQ(formText(4, 28, 8), "03/04/92");
+  EXPECT_EQ(formMessage(), "     Record will be Added     ");
+  s.key("Ctrl-Enter");
+  EXPECT_FALSE(formOpen()) << s.dump();
+  const auto all = flights();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(static_cast<int32_t>(all[2].FLIGHTDATE), pc::dateOf(3, 4, 92));
+  EXPECT_EQ(static_cast<int32_t>(all[2].MILES), 900);
+  EXPECT_EQ(barRow(), 3);
+  EXPECT_EQ(s.text(testing::kFirstRow + 2, 3, 8), "03/04/92");
+}
+
+TEST_F(EntryForm, ValuesThatDoNotFitAreRefusedAndNothingIsWrittenBeforeTheFormCompletes) {
+  auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta"});
+  struct Case {
+    int enters;  // Enter presses from the company to the field
+    const char* typed;
+  };
+  // More miles than seven digits; a bonus of more than five.
+  for (const Case& c : {Case{3, "123456789"}, Case{4, "123456"}}) {
+    SCOPED_TRACE(c.typed);
+    const size_t before = flights().size();
+    s.key("Ins");
+    s.type("03/04/92");
+    s.key("Enter");
+    s.type("aa");
+    s.key("Enter");
+    s.type("Delta");
+    for (int k = 0; k < c.enters; ++k) s.key("Enter");
+    s.advanceTicks(1);
+    const int64_t bells = s.bells();
+    s.type(c.typed);
+    s.key("Enter");
+    EXPECT_GT(s.bells(), bells);
+    EXPECT_TRUE(formOpen());
+    EXPECT_EQ(flights().size(), before);
+    s.key("Ctrl-Enter");
+    ASSERT_FALSE(formOpen()) << s.dump();
+    const auto all = flights();
+    ASSERT_EQ(all.size(), before + 1);
+    EXPECT_EQ(static_cast<int32_t>(all.back().MILES), 0);
+    EXPECT_EQ(static_cast<int32_t>(all.back().BONUS), 0);
+  }
+  // A day that does not exist.
+  s.key("Ins");
+  s.advanceTicks(1);
+  const int64_t bells = s.bells();
+  s.type("02/30/92");
+  s.key("Enter");
+  EXPECT_GT(s.bells(), bells);
+  EXPECT_EQ(formText(4, 28, 8), "02/30/92");
+  s.key("F3");
+  EXPECT_EQ(flights().size(), 3u);
+}
+
+TEST_F(EntryForm, TwoDigitYearsBelow69AreInThisCentury) {
+  auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta"});
+  s.key("Ins");
+  s.type("1/2/05");
+  s.key("Enter");
+  s.type("aa");
+  s.key("Enter");
+  s.type("Delta");
+  s.key("Ctrl-Enter");
+  ASSERT_EQ(flights().size(), 2u);
+  EXPECT_EQ(static_cast<int32_t>(flights()[1].FLIGHTDATE), pc::dateOf(1, 2, 2005));
+}
+
+TEST_F(EntryForm, ClickedOptionsAreStoredByTheirFirstLetterAndShowAsRadioButtons) {
+  auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta"});
+  s.key("Ins");
+  s.type("03/04/92");
+  s.key("Enter");
+  s.type("aa");
+  s.key("Enter");
+  s.type("Delta");
+  s.key("Enter");
+  const int typeRow = testing::kFormRow + 15, postedRow = testing::kFormRow + 19;
+  const int carRental = testing::kFormCol + 25, no = testing::kFormCol + 59;
+  s.click(typeRow, carRental + 2);  // walks through the fields between
+  s.click(postedRow, no);
+  EXPECT_EQ(s.text(typeRow, carRental - 4, 3), "(\x07)");
+  EXPECT_EQ(s.text(typeRow, testing::kFormCol + 13, 3), "( )");  // "Air"
+  EXPECT_EQ(s.text(postedRow, no - 4, 3), "(\x07)");
+  s.key("Ctrl-Enter");
+  ASSERT_FALSE(formOpen()) << s.dump();
+  const auto all = flights();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(str(all[1].TYPE, 1), "C");
+  EXPECT_EQ(str(all[1].POSTED, 1), "N");
+}
+
+}  // namespace
+}  // namespace wb::log

@@ -1,0 +1,177 @@
+// The city-pair table and its form, opened from the log's menu and from the entry form.
+#include <gtest/gtest.h>
+
+#include "reference_fixture.h"
+
+namespace wb::reference {
+namespace {
+
+using testing::ReferenceTest;
+using testing::str;
+using wb::testing::day;
+
+class CityPairs : public ReferenceTest {};
+
+// From, To, Miles, Airline as the table row shows them.
+std::string row(const char* from, const char* to, const char* miles, const char* airline) {
+  std::string r(28, ' ');
+  r.replace(1, 3, from);
+  r.replace(9, 3, to);
+  r.replace(15, 7, miles);
+  r.replace(25, 2, airline);
+  return r;
+}
+
+TEST_F(CityPairs, AnAddedPairIsStoredBothWays) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"});
+  openCities();
+  ASSERT_NE(find("Jump to -").row, 0) << s.dump();
+  s.key("Ins");  // the table is empty: the notice offers the first pair
+  ASSERT_NE(find("This table is empty.").row, 0) << s.dump();
+  s.key("Ins");
+  ASSERT_NE(find("Record will be Added").row, 0) << s.dump();
+  s.type("bos");
+  s.key("Enter");
+  s.type("lax");
+  s.key("Enter");
+  EXPECT_NE(find("City Pair BOSLAX").row, 0) << s.dump();  // follows the fields
+  s.type("2611");
+  s.key("Enter");
+  s.type("aa");
+  s.key("Enter");
+  const auto all = pairs();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(str(all[0].CITYPAIR, 6), "BOSLAX");
+  EXPECT_EQ(str(all[0].FROM, 3), "BOS");
+  EXPECT_EQ(str(all[0].TOO, 3), "LAX");
+  EXPECT_EQ(str(all[1].CITYPAIR, 6), "LAXBOS");
+  EXPECT_EQ(str(all[1].FROM, 3), "LAX");
+  EXPECT_EQ(str(all[1].TOO, 3), "BOS");
+  for (const auto& p : all) {
+    EXPECT_EQ(static_cast<int32_t>(p.MILEAGE), 2611);
+    EXPECT_EQ(str(p.AIRLINE, 2), "AA");
+  }
+  EXPECT_EQ(pairOn(1), row("BOS", "LAX", "   2611", "AA"));
+  EXPECT_EQ(pairOn(2), row("LAX", "BOS", "   2611", "AA"));
+  EXPECT_EQ(cityBarRow(), 1);
+}
+
+TEST_F(CityPairs, ChangingOrDeletingAPairLeavesItsReverse) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"},
+                 {{"BOS", "LAX", "AA", 2611}, {"LAX", "BOS", "AA", 2611}});
+  openCities();
+  s.key("Enter");  // change BOS-LAX
+  ASSERT_NE(find("Record will be Changed").row, 0) << s.dump();
+  s.key("Enter");
+  s.key("Enter");
+  s.type("2600");
+  s.key("Enter");
+  s.key("Enter");
+  auto all = pairs();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(static_cast<int32_t>(all[0].MILEAGE), 2600);
+  EXPECT_EQ(static_cast<int32_t>(all[1].MILEAGE), 2611);
+  EXPECT_EQ(pairOn(1), row("BOS", "LAX", "   2600", "AA"));
+
+  s.key("Del");
+  ASSERT_NE(find("Press Enter to Delete Record").row, 0) << s.dump();
+  s.key("Enter");
+  all = pairs();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(str(all[0].CITYPAIR, 6), "LAXBOS");
+  EXPECT_EQ(pairOn(1), row("LAX", "BOS", "   2611", "AA"));
+}
+
+TEST_F(CityPairs, AMileageAboveTheLimitIsRefusedAndNothingIsStored) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+  openCities();
+  s.key("Ins");
+  s.type("ord");
+  s.key("Enter");
+  s.type("sfo");
+  s.key("Enter");
+  s.advanceTicks(1);
+  int64_t bells = s.bells();
+  s.type("100000");
+  s.key("Enter");
+  EXPECT_GT(s.bells(), bells);
+  EXPECT_NE(find("Record will be Added").row, 0);
+  s.advanceTicks(1);
+  bells = s.bells();
+  s.key("Ctrl-Enter");  // Ok checks it as well
+  EXPECT_GT(s.bells(), bells);
+  EXPECT_NE(find("Record will be Added").row, 0);
+  EXPECT_EQ(pairs().size(), 1u);
+  s.key("F3");
+  EXPECT_EQ(find("Record will be Added").row, 0);
+  EXPECT_EQ(pairs().size(), 1u);
+}
+
+TEST_F(CityPairs, JumpToGoesToTheFirstPairAtOrAfterTheTypedText) {
+  std::vector<log::testing::Pair> many;
+  for (const char* from : {"ATL", "BOS", "DEN", "ORD", "SEA"}) {
+    for (const char* to : {"JFK", "LAX", "MIA", "SFO"}) many.push_back({from, to, "AA", 1000});
+  }
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, many);
+  openCities();
+  s.type("ord");
+  s.advanceTicks(5);
+  EXPECT_EQ(pairOn(cityBarRow()).substr(1, 11), "ORD     JFK");
+  EXPECT_EQ(s.text(cityTable().row + 2, cityTable().col + 12, 6), "ord   ");
+  for (int k = 0; k < 3; ++k) s.key("Backspace");
+  s.advanceTicks(5);
+  EXPECT_EQ(s.text(cityTable().row + 2, cityTable().col + 12, 6), "      ");
+  s.type("c");  // no pair departs from C...: the first one after it
+  s.advanceTicks(5);
+  EXPECT_EQ(pairOn(cityBarRow()).substr(1, 11), "DEN     JFK");
+  s.key("Backspace");
+  s.type("den");
+  s.advanceTicks(5);
+  s.type("m");  // a letter more narrows the search to the arrival
+  s.advanceTicks(5);
+  EXPECT_EQ(s.text(cityTable().row + 2, cityTable().col + 12, 6), "denm  ");
+  EXPECT_EQ(pairOn(cityBarRow()).substr(1, 11), "DEN     MIA") << s.dump();
+}
+
+TEST_F(CityPairs, PlaceCopiesTheMileageIntoTheFlightBufferOnly) {
+  auto& s = open({{.date = day(1), .company = "Delta", .miles = 100}}, {"Delta"},
+                 {{"BOS", "LAX", "AA", 2611}, {"ORD", "SFO", "UA", 1846}});
+  openCities();
+  s.key("Down");
+  const screen::Position w = cityTable();
+  s.click(w.row + 1, w.col + 30);  // "Place"
+  EXPECT_EQ(static_cast<int32_t>(decl::FLI.MILES), 1846);
+  EXPECT_NE(find("Jump to -").row, 0);  // the table stays open
+  s.key("Esc");
+  EXPECT_EQ(find("Jump to -").row, 0);
+  const auto all = flights();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(static_cast<int32_t>(all[0].MILES), 100);
+  EXPECT_EQ(pairs().size(), 2u);
+}
+
+TEST_F(CityPairs, FindMileageFromTheFormPlacesTheMilesInItsField) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+  s.key("Ins");
+  s.type("03/04/92");
+  s.key("Enter");
+  s.type("aa");
+  s.key("Enter");
+  s.type("Delta");
+  s.key("Enter");
+  s.click(log::testing::kFormRow + 17, log::testing::kFormCol + 47);  // " Find mileage "
+  ASSERT_NE(find("Jump to -").row, 0) << s.dump();
+  const screen::Position w = cityTable();
+  s.click(w.row + 1, w.col + 30);  // "Place"
+  s.key("Esc");
+  ASSERT_TRUE(formOpen()) << s.dump();
+  EXPECT_EQ(formText(12, 12, 9), "    2,611");
+  EXPECT_EQ(formMessage(), "     Record will be Added     ");
+  s.key("Ctrl-Enter");
+  ASSERT_FALSE(formOpen()) << s.dump();
+  ASSERT_EQ(flights().size(), 2u);
+  EXPECT_EQ(static_cast<int32_t>(flights()[1].MILES), 2611);
+}
+
+}  // namespace
+}  // namespace wb::reference
