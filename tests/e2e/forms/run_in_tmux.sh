@@ -42,17 +42,20 @@ click() {
 keys() { t send-keys -t app "$@"; }
 typed() { t send-keys -t app -l "$1"; }
 start() {
-  t new-session -d -s app -x 80 -y 25 -c "$work" "exec '$program' 2>>'$work/stderr'" ||
+  rm -f "$work/status"
+  t new-session -d -s app -x 80 -y 25 -c "$work" \
+    "'$program' 2>>'$work/stderr'; echo \$? >'$work/status.new'; mv '$work/status.new' '$work/status'" ||
     fail "tmux could not start"
   t set-option -t app remain-on-exit on >/dev/null
 }
 wait_end() {
+  # The exit status comes from a file: tmux marks a pane dead before it records the status.
   for _ in $(seq 1 100); do
-    [[ $(t display-message -p -t app '#{pane_dead}') == 1 ]] && break
+    [[ -f $work/status ]] && break
     sleep 0.05
   done
-  [[ $(t display-message -p -t app '#{pane_dead} #{pane_dead_status}') == "1 0" ]] ||
-    fail "$1 did not end the run with status 0"
+  [[ $(cat "$work/status" 2>/dev/null) == 0 ]] ||
+    fail "$1 did not end the run with status 0: '$(cat "$work/status" 2>/dev/null)'"
   t kill-session -t app
 }
 
