@@ -11,12 +11,14 @@
 namespace wb::term {
 namespace {
 
-// Alternate screen, no auto-wrap (the writer places every cell), line feed without carriage
+// Alternate screen, the application keypad (so that keypad * - + and Enter are told from the
+// main keys), no auto-wrap (the writer places every cell), line feed without carriage
 // return (the writer moves down with it), SGR mouse reports for presses,
 // releases and drags, bracketed paste, focus reports, xterm's modified keys; then the query for
 // the kitty keyboard protocol, whose answer turns that on.
 constexpr std::string_view kSetup =
-    "\x1b[?1049h\x1b[?7l\x1b[20l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1004h\x1b[>4;2m"
+    "\x1b[?1049h\x1b=\x1b[?7l\x1b[20l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1004h\x1b[>"
+    "4;2m"
     "\x1b[?u";
 // Kitty keyboard flags: disambiguate (1), event types (2) for the Alt tap, all keys as escape
 // codes (8) so that modifier keys and the keypad report, with their text (16).
@@ -24,7 +26,7 @@ constexpr std::string_view kKittyPush = "\x1b[>27u";
 constexpr std::string_view kKittyPop = "\x1b[<u";
 constexpr std::string_view kRestore =
     "\x1b[>4m\x1b[?1004l\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?7h"
-    "\x1b[?1049l\x1b[?25h";
+    "\x1b>\x1b[?1049l\x1b[?25h";
 
 constexpr uint8_t kModifierBits =
     pc::flag::kLeftShift | pc::flag::kRightShift | pc::flag::kCtrl | pc::flag::kAlt;

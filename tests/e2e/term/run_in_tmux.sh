@@ -61,6 +61,9 @@ t send-keys -t probe C-t;   expect_line "key 1414"
 t send-keys -t probe C-PageDown; expect_line "key 7600"
 t send-keys -t probe BTab;  expect_line "key 0F00"
 t send-keys -t probe -l 'é'; expect_line "key 0082"
+# The keypad operators, told from the main keys by the application keypad mode.
+t send-keys -t probe 'KP*'; expect_line "key 372A"
+t send-keys -t probe 'KP+'; expect_line "key 4E2B"
 # The Esc key alone: decided by the escape delay.
 t send-keys -t probe Escape; expect_line "key 011B"
 # Raw bytes: Ctrl-F1 in xterm's CSI form, Ctrl-Enter as modifyOtherKeys sends it, Alt-x.
