@@ -136,24 +136,20 @@ class FlightLog : public tables::TableProcedure {
   void tableClick() override { tables::MTAGBUTTON(kTagCol, kTagWidth, kFirstRow, kRows, FLIGHTS); }
 
   void barKey(int k) override {
-    switch (k) {
-      case key::kIns:
-      case code::kAdd:
+    switch (tables::requestOf(k)) {
+      case tables::Request::kAdd:
         add(false);
         break;
-      case key::kPadStar:
+      case tables::Request::kCopy:
         add(true);
         break;
-      case key::kEnter:
-      case key::kCtrlEnter:
-      case code::kChange:
+      case tables::Request::kChange:
         change();
         break;
-      case key::kDel:
-      case code::kDelete:
+      case tables::Request::kDelete:
         remove();
         break;
-      default:
+      case tables::Request::kNone:
         break;
     }
   }

@@ -95,25 +95,21 @@ class AirlineList : public tables::TableProcedure {
 
  protected:
   void barKey(int k) override {
-    switch (k) {
-      case key::kIns:
-      case code::kAdd:
+    switch (tables::requestOf(k)) {
+      case tables::Request::kAdd:
         tables::clearRecord(decl::AIRLINES_DECL, &AIR);
         form(1, 0);
         break;
-      case key::kPadStar:
+      case tables::Request::kCopy:
         if (table().readHighlighted()) form(1, 0);
         break;
-      case key::kEnter:
-      case key::kCtrlEnter:
-      case code::kChange:
+      case tables::Request::kChange:
         if (table().readHighlighted()) form(2, AIRLINES.recordNumber());
         break;
-      case key::kDel:
-      case code::kDelete:
+      case tables::Request::kDelete:
         if (table().readHighlighted()) form(3, AIRLINES.recordNumber());
         break;
-      default:
+      case tables::Request::kNone:
         break;
     }
   }

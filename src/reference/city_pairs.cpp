@@ -141,25 +141,21 @@ class CityTable : public tables::TableProcedure {
       locate();
       return;
     }
-    switch (k) {
-      case key::kIns:
-      case code::kAdd:
+    switch (tables::requestOf(k)) {
+      case tables::Request::kAdd:
         tables::clearRecord(decl::CITIES_DECL, &CIT);
         form(1, 0);
         break;
-      case key::kPadStar:
+      case tables::Request::kCopy:
         if (table().readHighlighted()) form(1, 0);
         break;
-      case key::kEnter:
-      case key::kCtrlEnter:
-      case code::kChange:
+      case tables::Request::kChange:
         if (table().readHighlighted()) form(2, CITIES.recordNumber());
         break;
-      case key::kDel:
-      case code::kDelete:
+      case tables::Request::kDelete:
         if (table().readHighlighted()) form(3, CITIES.recordNumber());
         break;
-      default:
+      case tables::Request::kNone:
         break;
     }
   }

@@ -27,6 +27,23 @@ constexpr frame::KeyRange kTableKeys[] = {{frame::code::kAdd, frame::code::kDele
 
 }  // namespace
 
+Request requestOf(int k) {
+  struct KeyRequest {
+    int key;
+    Request request;
+  };
+  static constexpr KeyRequest kRequests[] = {
+      {key::kIns, Request::kAdd},          {frame::code::kAdd, Request::kAdd},
+      {key::kPadStar, Request::kCopy},     {key::kEnter, Request::kChange},
+      {key::kCtrlEnter, Request::kChange}, {frame::code::kChange, Request::kChange},
+      {key::kDel, Request::kDelete},       {frame::code::kDelete, Request::kDelete},
+  };
+  for (const auto& r : kRequests) {
+    if (r.key == k) return r.request;
+  }
+  return Request::kNone;
+}
+
 TableProcedure::TableProcedure(const TableDef& def, frame::OPENSCREEN& window)
     : window_(&window), table_(def, window.screen()), openingAction_(FORMACTION.ACTION) {
   table_.setHighlight(1);

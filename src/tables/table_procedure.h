@@ -22,6 +22,10 @@
 
 namespace wb::tables {
 
+// What a key at a table's bar asks of the table's update form; every table reads the keys alike.
+enum class Request { kNone, kAdd, kCopy, kChange, kDelete };
+Request requestOf(int key);
+
 class TableProcedure {
  public:
   TableProcedure(const TableDef& def, frame::OPENSCREEN& window);
