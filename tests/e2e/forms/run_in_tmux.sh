@@ -7,61 +7,15 @@
 set -u
 program=$1
 defaults=$2
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
-
 work=$(mktemp -d)
 sock="wbforms-$$"
-t() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen"; t capture-pane -p -t app 2>/dev/null
-  exit 1
-}
-screen() { t capture-pane -p -t app; }
-# Waits (at most 5 s) until the screen shows $1.
-expect_text() {
-  for _ in $(seq 1 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "the screen never showed '$1'"
-}
-expect_no_text() {
-  for _ in $(seq 1 100); do
-    screen | grep -qF -- "$1" || return 0
-    sleep 0.05
-  done
-  fail "the screen still shows '$1'"
-}
-click() {
-  t send-keys -t app -l $'\e[<0;'"$2;$1"'M'
-  t send-keys -t app -l $'\e[<0;'"$2;$1"'m'
-}
+. "$(dirname "$0")/../app_in_tmux.sh"
+
 keys() { t send-keys -t app "$@"; }
 typed() { t send-keys -t app -l "$1"; }
-start() {
-  rm -f "$work/status"
-  t new-session -d -s app -x 80 -y 25 -c "$work" \
-    "'$program' 2>>'$work/stderr'; echo \$? >'$work/status.new'; mv '$work/status.new' '$work/status'" ||
-    fail "tmux could not start"
-  t set-option -t app remain-on-exit on >/dev/null
-}
-wait_end() {
-  # The exit status comes from a file: tmux marks a pane dead before it records the status.
-  for _ in $(seq 1 100); do
-    [[ -f $work/status ]] && break
-    sleep 0.05
-  done
-  [[ $(cat "$work/status" 2>/dev/null) == 0 ]] ||
-    fail "$1 did not end the run with status 0: '$(cat "$work/status" 2>/dev/null)'"
-  t kill-session -t app
-}
-
 cp "$defaults" "$work/"
 cd "$work" || exit 1
-start
+start_app "$program"
 
 expect_text "Press Enter or Click Ok"
 keys Enter
@@ -95,15 +49,15 @@ expect_text "1,750"
 screen | grep -F "03/04/92" | grep -qF "BOS    LAX" || fail "the log row lacks its airports"
 
 click 1 70                      # the menu word Quit
-wait_end "Quit"
+expect_end "Quit"
 [[ -s $work/FLIGHTS.DAT && -s $work/AIRLINES.DAT ]] || fail "the data files are missing"
 
-start
+start_app "$program"
 expect_text "Press Enter or Click Ok"
 keys Enter
 expect_text "03/04/92  Delta"
 expect_text "1,750"
 click 1 70
-wait_end "Quit after the restart"
+expect_end "Quit after the restart"
 [[ -s $work/stderr ]] && fail "wingbook wrote to stderr: $(cat "$work/stderr")"
 echo "ok"
