@@ -15,6 +15,7 @@
 #include "mouse/mouse_kit.h"
 #include "mouse/mouse_state.h"
 #include "mouse/window_style.h"
+#include "runtime/pc/attributes.h"
 #include "runtime/pc/keys.h"
 #include "runtime/screen/services.h"
 #include "runtime/store/errors.h"
@@ -34,7 +35,7 @@ namespace key = pc::key;
 namespace code = frame::code;
 using namespace entry;
 
-constexpr uint8_t kWhiteOnBlue = 0x1F;
+using namespace pc::attr;
 constexpr uint8_t kHidden = 0x11;  // blue on blue
 constexpr std::string_view kRecord = "Record";
 

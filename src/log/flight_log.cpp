@@ -11,6 +11,7 @@
 #include "mouse/form_globals.h"
 #include "mouse/mouse_state.h"
 #include "mouse/window_style.h"
+#include "runtime/pc/attributes.h"
 #include "runtime/pc/keys.h"
 #include "tables/record_values.h"
 #include "tables/table_procedure.h"
@@ -27,9 +28,7 @@ using screen::Text;
 namespace key = pc::key;
 namespace code = frame::code;
 
-constexpr uint8_t kWhiteOnBlue = 0x1F;
-constexpr uint8_t kBlackOnGrey = 0x70;
-constexpr uint8_t kYellowOnBlue = 0x1E;
+using namespace pc::attr;
 
 constexpr Text kTexts[] = {
     {1, 1, " ", kBlackOnGrey, 80},     {1, 2, "Add", kBlackOnGrey},
@@ -51,11 +50,7 @@ constexpr int kTagCol = 75, kTagWidth = 3;
 const screen::Field kFields[] = {
     screen::hidden(2, 2),
     screen::hidden(2, 3),
-    [] {
-      screen::Field f = screen::repeat(kFirstRow, kBarCol, kRows, kBarWidth);
-      f.barAttr = kBlackOnGrey;
-      return f;
-    }(),
+    tables::barField(kFirstRow, kBarCol, kRows, kBarWidth, kBlackOnGrey),
 };
 
 const screen::ScreenDef kScreen{.rows = 25,

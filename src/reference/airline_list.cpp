@@ -10,6 +10,7 @@
 #include "mouse/window_style.h"
 #include "reference/after_form.h"
 #include "reference/record_form.h"
+#include "runtime/pc/attributes.h"
 #include "runtime/pc/keys.h"
 #include "runtime/store/fields.h"
 #include "store/airlines.h"
@@ -26,9 +27,7 @@ using screen::Text;
 namespace key = pc::key;
 namespace code = frame::code;
 
-constexpr uint8_t kWhiteOnRed = 0x4F;
-constexpr uint8_t kBlackOnGrey = 0x70;
-constexpr uint8_t kWhiteOnGrey = 0x7F;
+using namespace pc::attr;
 constexpr uint8_t kActionWord = 0x63;
 constexpr int kWindowStyle = mouse::style::kShadowColumn | mouse::style::kShadowRow;
 constexpr screen::FrameChars kFullBlocks{0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB};
@@ -47,11 +46,7 @@ constexpr screen::Box kListBoxes[] = {
 const screen::Field kListFields[] = {
     screen::hidden(1, 2),
     screen::hidden(1, 3),
-    [] {
-      screen::Field f = screen::repeat(kFirstRow, kBarCol, kRows, kBarWidth);
-      f.barAttr = kBlackOnGrey;
-      return f;
-    }(),
+    tables::barField(kFirstRow, kBarCol, kRows, kBarWidth, kBlackOnGrey),
 };
 
 const screen::ScreenDef kListScreen{.rows = 22,

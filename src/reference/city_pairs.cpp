@@ -13,6 +13,7 @@
 #include "mouse/window_style.h"
 #include "reference/after_form.h"
 #include "reference/record_form.h"
+#include "runtime/pc/attributes.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
 #include "runtime/screen/picture.h"
@@ -35,9 +36,7 @@ using screen::Text;
 namespace key = pc::key;
 namespace code = frame::code;
 
-constexpr uint8_t kWhiteOnBrown = 0x6F;
-constexpr uint8_t kWhiteOnBlue = 0x1F;
-constexpr uint8_t kBlackOnGrey = 0x70;
+using namespace pc::attr;
 constexpr uint8_t kActionWord = 0x63;
 constexpr int kWindowStyle = mouse::style::kShadowColumn | mouse::style::kShadowRow;
 constexpr screen::FrameChars kFullBlocks{0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB};
@@ -68,12 +67,7 @@ constexpr screen::Box kTableBoxes[] = {
 const screen::Field kTableFields[] = {
     screen::hidden(3, 2),
     screen::hidden(3, 12),
-    [] {
-      screen::Field f = screen::repeat(kFirstRow, kBarCol, kRows, kBarWidth);
-      f.barAttr = kBlackOnGrey;
-      f.attr = kWhiteOnBlue;
-      return f;
-    }(),
+    tables::barField(kFirstRow, kBarCol, kRows, kBarWidth, kBlackOnGrey, kWhiteOnBlue),
     // Shows the locator's text; input never reaches it (it lies beyond the bar).
     [] {
       screen::Field f = screen::entry(3, 13, "@s6", jumpText);

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "runtime/screen/screen_def.h"
 #include "runtime/store/data_file.h"
 
 namespace wb::tables {
@@ -24,5 +26,15 @@ struct TableDef {
   // The text of one row: the table's columns computed from a record and its number.
   std::function<std::string(const void* record, uint32_t recordNumber)> rowText;
 };
+
+// The bar field of a table screen: the repeat field over the table area, with the bar's colour
+// and, when given, the area's own.
+constexpr screen::Field barField(int row, int col, int rows, int width, uint8_t barAttr,
+                                 std::optional<uint8_t> attr = std::nullopt) {
+  screen::Field f = screen::repeat(row, col, rows, width);
+  f.barAttr = barAttr;
+  f.attr = attr;
+  return f;
+}
 
 }  // namespace wb::tables
