@@ -208,9 +208,11 @@ void ADDDATA(std::optional<int16_t> action) {
     if (!walking) {
       frame::INITTOGGLE(window.map());
       frame::HILIGHTMENU();
-      mouse::BULLET(s.row(), s.col());
       s.update();
       s.display();
+      // The glyphs compare each option with what its group's head shows, so they are drawn
+      // once the head shows the value just stored (a new record's type shows its first item).
+      mouse::BULLET(s.row(), s.col());
     }
     const int leave = frame::ACCEPT_TEST(s, jump);
     numbersToRecord();

@@ -179,6 +179,16 @@ TEST_F(EntryForm, TwoDigitYearsBelow69AreInThisCentury) {
   EXPECT_EQ(static_cast<int32_t>(flights()[1].FLIGHTDATE), pc::dateOf(1, 2, 2005));
 }
 
+TEST_F(EntryForm, ANewRecordOpensWithItsFirstChoicesShownAsSelected) {
+  auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta"});
+  s.key("Ins");
+  ASSERT_TRUE(formOpen()) << s.dump();
+  const int typeRow = testing::kFormRow + 15, postedRow = testing::kFormRow + 19;
+  EXPECT_EQ(s.text(typeRow, testing::kFormCol + 13, 3), "(\x07)") << s.dump();  // "Air"
+  EXPECT_EQ(s.text(typeRow, testing::kFormCol + 21, 3), "( )");                 // "Car rental"
+  EXPECT_EQ(s.text(postedRow, testing::kFormCol + 47, 3), "(\x07)");            // "Yes"
+}
+
 TEST_F(EntryForm, ClickedOptionsAreStoredByTheirFirstLetterAndShowAsRadioButtons) {
   auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta"});
   s.key("Ins");
