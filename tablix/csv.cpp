@@ -53,9 +53,7 @@ std::optional<Problem> writeCsv(const BoundReport& report, ReportData& data,
   out.line(row);
   for (uint32_t n : order) {
     const uint8_t* record = data.read(n);
-    if (!record)
-      return Problem{data.declaration().decl().fileName.data(), 0,
-                     "record " + std::to_string(n) + " could not be read"};
+    if (!record) return data.unreadable(n);
     row.clear();
     for (size_t i = 0; i < columns->size(); ++i) {
       if (i > 0) row += ',';

@@ -49,6 +49,10 @@ const uint8_t* ReportData::read(uint32_t recordNumber) {
   return file_->get(recordNumber) ? buffer_.data() : nullptr;
 }
 
+Problem ReportData::unreadable(uint32_t recordNumber) const {
+  return failure("record " + std::to_string(recordNumber) + " could not be read");
+}
+
 std::optional<Problem> ReportData::select(const BoundReport& report, std::vector<uint32_t>& out) {
   out.clear();
   const store::FileDecl& decl = declaration_->decl();

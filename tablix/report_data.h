@@ -31,6 +31,8 @@ class ReportData {
   std::optional<Problem> select(const BoundReport& report, std::vector<uint32_t>& out);
   // Reads a record; nullptr when it is gone.
   const uint8_t* read(uint32_t recordNumber);
+  // What to tell when a record of the order could not be read.
+  Problem unreadable(uint32_t recordNumber) const;
 
  private:
   ReportData() = default;

@@ -143,9 +143,7 @@ std::optional<Problem> writeBody(const BoundReport& report, ReportData& data,
   BodyWriter writer(report, out);
   for (uint32_t n : order) {
     const uint8_t* record = data.read(n);
-    if (!record)
-      return Problem{data.declaration().decl().fileName.data(), 0,
-                     "record " + std::to_string(n) + " could not be read"};
+    if (!record) return data.unreadable(n);
     writer.entry(record);
   }
   writer.finish();

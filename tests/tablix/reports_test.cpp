@@ -15,27 +15,26 @@ using testing::Lines;
 
 class ReportsTest : public testing::LogFolder {
  protected:
-  std::vector<std::string> text(std::string_view report, std::string_view selected = "  ") {
-    write("SPECS.ARF", testing::controlFile(report, 'F', selected));
+  // The report's lines, written by `write` from the loaded report.
+  template <class Write>
+  std::vector<std::string> lines(std::string_view report, std::string_view selected, Write write) {
+    this->write("SPECS.ARF", testing::controlFile(report, 'F', selected));
     LoadedReport loaded;
+    Lines out;
     if (auto p = loadReport("SPECS.ARF", loaded)) {
       ADD_FAILURE() << p->text();
-      return {};
+    } else if (auto q = write(loaded, out)) {
+      ADD_FAILURE() << q->text();
     }
-    Lines out;
-    if (auto p = writeReportText(loaded, pc::dateOf(12, 13, 2026), out)) ADD_FAILURE() << p->text();
     return out.all;
   }
+  std::vector<std::string> text(std::string_view report, std::string_view selected = "  ") {
+    return lines(report, selected, [](LoadedReport& loaded, Lines& out) {
+      return writeReportText(loaded, pc::dateOf(12, 13, 2026), out);
+    });
+  }
   std::vector<std::string> csv(std::string_view report, std::string_view selected = "  ") {
-    write("SPECS.ARF", testing::controlFile(report, 'F', selected));
-    LoadedReport loaded;
-    if (auto p = loadReport("SPECS.ARF", loaded)) {
-      ADD_FAILURE() << p->text();
-      return {};
-    }
-    Lines out;
-    if (auto p = writeReportCsv(loaded, out)) ADD_FAILURE() << p->text();
-    return out.all;
+    return lines(report, selected, writeReportCsv);
   }
 };
 
