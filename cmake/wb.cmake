@@ -40,3 +40,25 @@ function(wb_add_pieces)
     endif()
   endforeach()
 endfunction()
+
+# Files the programs find beside their data (help texts, report definitions): each SOURCE=NAME
+# pair copies a source of the current folder to NAME in share/wingbook of the build tree, where
+# the programs also look, and installs it there.
+function(wb_data_files target)
+  set(out_dir ${CMAKE_BINARY_DIR}/share/wingbook)
+  set(outputs)
+  foreach(pair ${ARGN})
+    string(REPLACE "=" ";" parts ${pair})
+    list(GET parts 0 source)
+    list(GET parts 1 name)
+    add_custom_command(
+      OUTPUT ${out_dir}/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${out_dir}/${name}
+      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${source}
+      COMMENT "Data file ${name}")
+    list(APPEND outputs ${out_dir}/${name})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+  install(FILES ${outputs} DESTINATION share/wingbook)
+endfunction()

@@ -1,0 +1,123 @@
+// All Companies of an N-entry log (WB_BENCH_N, default 1,000,000) to a file: the tablix program
+// started on a control file, as the application starts it. Reports the seconds from start to end
+// (manual time) and the child's peak resident memory (maxrss_mb). The log is written once under
+// the temporary folder and reused by later runs.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/pc/dates.h"
+#include "runtime/store/data_header.h"
+#include "runtime/store/fields.h"
+#include "store/flights.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace wb;
+
+uint32_t entries() {
+  const char* n = std::getenv("WB_BENCH_N");
+  return n ? static_cast<uint32_t>(std::strtoul(n, nullptr, 10)) : 1'000'000;
+}
+
+// Records written straight into a new file (an add each would wait for the disk).
+void writeLog(const fs::path& folder, uint32_t n) {
+  const store::FileDecl& d = decl::FLIGHTS_DECL;
+  std::vector<uint8_t> bytes = store::encodeHeader(d);
+  const size_t header = bytes.size();
+  const size_t slot = d.recordLength + store::kSlotPrefix;
+  bytes.resize(header + size_t(n) * slot, 0);
+  std::mt19937 random(42);
+  const char* programs[] = {"AA", "UA", "DL", "NW", "CO", "TW", "US", "AS"};
+  decl::FlightsRecord r{};
+  for (uint32_t i = 0; i < n; ++i) {
+    r.FLIGHTDATE = pc::dateOf(1, 1 + random() % 3650, 2000);
+    store::assign(r.AIRPROGRAM, programs[random() % 8]);
+    store::assign(r.TYPE, "A");
+    store::assign(r.COMPANY, "Company " + std::to_string(random() % 200));
+    store::assign(r.FROM, "BOS");
+    store::assign(r.DESTINATION, "ORD");
+    r.MILES = static_cast<int32_t>(random() % 5000);
+    r.BONUS = static_cast<int32_t>(random() % 1000);
+    store::assign(r.POSTED, random() % 2 ? "Y" : "N");
+    std::memcpy(bytes.data() + header + i * slot + store::kSlotPrefix, &r, d.recordLength);
+  }
+  const auto counters = store::encodeCounters(bytes, store::Counters{n, n, 0, 1});
+  std::memcpy(bytes.data() + store::kCountersOffset, counters.data(), counters.size());
+  std::ofstream(folder / "FLIGHTS.DAT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path prepare(uint32_t n) {
+  const fs::path folder = fs::temp_directory_path() / ("wb_bench_tablix_" + std::to_string(n));
+  if (!fs::exists(folder / "FLIGHTS.DAT")) {
+    fs::create_directories(folder);
+    writeLog(folder, n);
+  }
+  std::ofstream(folder / "SPECS.ARF", std::ios::binary)
+      << "D=DBS00001.DEF\r\nR=RPT00001.DEF\r\nO=F\r\nV=\"SELECTED\" \"  \"\r\n";
+  std::ofstream(folder / "answer.txt") << "REPORT.TXT\n";
+  return folder;
+}
+
+void AllCompaniesToAFile(benchmark::State& state) {
+  const uint32_t n = entries();
+  const fs::path folder = prepare(n);
+  const fs::path program =
+      fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "src" /
+      "tablix";
+  double maxrss = 0;
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, (folder / "answer.txt").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const fs::path old = fs::current_path();
+    fs::current_path(folder);
+    std::string path = program.string(), arg = "A=SPECS.ARF";
+    char* argv[] = {path.data(), arg.data(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ) != 0) {
+      state.SkipWithError("tablix could not be started");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    fs::current_path(old);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("tablix failed");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    maxrss = std::max(maxrss, usage.ru_maxrss / 1024.0);
+  }
+  state.counters["entries"] = n;
+  state.counters["maxrss_mb"] = maxrss;
+  state.counters["report_mb"] =
+      static_cast<double>(fs::file_size(folder / "REPORT.TXT")) / (1024.0 * 1024.0);
+}
+BENCHMARK(AllCompaniesToAFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,304 @@
+#include "tablix/bound_report.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "runtime/pc/cp437.h"
+
+namespace wb::tablix {
+
+namespace {
+
+using Kind = Expr::Term::Kind;
+constexpr int kColumnGap = 1;
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<double> numberLiteral(const Item& item) {
+  if (item.quoted || item.text.empty()) return std::nullopt;
+  double v = 0;
+  const char* end = item.text.data() + item.text.size();
+  const auto r = std::from_chars(item.text.data(), end, v);
+  if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
+  return v;
+}
+
+class Binder {
+ public:
+  Binder(const StoredDeclaration& file, const std::map<std::string, std::string>& values,
+         std::string fileName)
+      : file_(file), values_(values), fileName_(std::move(fileName)) {}
+
+  void declare(const std::string& var) { vars_.push_back(upper(var)); }
+
+  std::optional<Problem> term(const Item& item, int line, Expr::Term& out) {
+    if (item.quoted) {
+      out.kind = Kind::kText;
+      out.text = item.text;
+      return std::nullopt;
+    }
+    if (auto n = numberLiteral(item)) {
+      out.kind = Kind::kNumber;
+      out.number = *n;
+      return std::nullopt;
+    }
+    if (item.text.find(':') == std::string::npos) {
+      const std::string name = upper(item.text);
+      if (std::find(vars_.begin(), vars_.end(), name) == vars_.end())
+        return fail(line,
+                    "unknown field " + item.text + " (a runtime field must be declared with VAR)");
+      const auto v = values_.find(name);
+      out.kind = Kind::kText;
+      out.text = v == values_.end() ? "" : v->second;
+      return std::nullopt;
+    }
+    const int index = file_.fieldIndex(item.text);
+    if (index < 0)
+      return fail(line, "unknown field " + item.text + " in " + file_.decl().fileName.data());
+    const store::FieldDecl& f = file_.decl().fields[static_cast<size_t>(index)];
+    out.kind = Kind::kField;
+    out.type = f.type;
+    out.offset = f.offset;
+    out.length = f.length;
+    return std::nullopt;
+  }
+
+  std::optional<Problem> expr(const Written& w, Expr& out) {
+    out = Expr{};
+    bool minus = false;
+    for (size_t i = 0; i < w.items.size(); ++i) {
+      const Item& item = w.items[i];
+      if (i % 2 == 1) {
+        if (item.quoted || (item.text != "+" && item.text != "-"))
+          return fail(w.line, "expected + or - before \"" + item.text + "\"");
+        minus = item.text == "-";
+        continue;
+      }
+      Expr::Term t;
+      if (auto p = term(item, w.line, t)) return p;
+      t.minus = minus;
+      out.terms.push_back(std::move(t));
+    }
+    if (out.terms.empty() || w.items.size() % 2 == 0)
+      return fail(w.line, "a value is missing after + or -");
+    const auto isTextTerm = [](const Expr::Term& t) {
+      return t.kind == Kind::kText ||
+             (t.kind == Kind::kField &&
+              (t.type == store::FieldType::String || t.type == store::FieldType::Group));
+    };
+    out.textValue = out.terms.size() == 1 && isTextTerm(out.terms[0]);
+    if (out.terms.size() > 1 && std::any_of(out.terms.begin(), out.terms.end(), isTextTerm))
+      return fail(w.line, "only numbers can be added or taken away");
+    return std::nullopt;
+  }
+
+  // Quoted texts and runtime fields, joined.
+  std::optional<Problem> label(const Written& w, std::string& out) {
+    out.clear();
+    for (const Item& item : w.items) {
+      Expr::Term t;
+      if (!item.quoted && item.text.find(':') != std::string::npos)
+        return fail(w.line, "a title or label takes texts and runtime fields only");
+      if (auto p = term(item, w.line, t)) return p;
+      out += item.quoted || t.kind == Kind::kNumber ? item.text : std::string(trimmed(t.text));
+    }
+    return std::nullopt;
+  }
+
+  std::optional<screen::Picture> picture(const std::string& text, int line,
+                                         std::optional<Problem>& p) {
+    auto pic = screen::Picture::parse(text);
+    if (!pic || pic->kind == screen::Picture::Kind::kNone) p = fail(line, "bad picture " + text);
+    return pic;
+  }
+
+  Problem fail(int line, std::string message) const {
+    return Problem{fileName_, line, std::move(message)};
+  }
+
+ private:
+  const StoredDeclaration& file_;
+  const std::map<std::string, std::string>& values_;
+  std::string fileName_;
+  std::vector<std::string> vars_;
+};
+
+std::optional<Filter::Op> opOf(std::string_view op) {
+  constexpr std::pair<std::string_view, Filter::Op> kOps[] = {
+      {"=", Filter::Op::kEq}, {"<>", Filter::Op::kNe}, {"<", Filter::Op::kLt},
+      {">", Filter::Op::kGt}, {"<=", Filter::Op::kLe}, {">=", Filter::Op::kGe}};
+  for (const auto& [text, value] : kOps)
+    if (text == op) return value;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view Expr::text(const uint8_t* record) const {
+  const Term& t = terms[0];
+  if (t.kind == Kind::kField)
+    return trimmed({reinterpret_cast<const char*>(record + t.offset), t.length});
+  return trimmed(t.text);
+}
+
+double Expr::number(const uint8_t* record) const {
+  double sum = 0;
+  for (const Term& t : terms) {
+    double v = 0;
+    if (t.kind == Kind::kNumber) {
+      v = t.number;
+    } else if (t.kind == Kind::kField) {
+      const uint8_t* p = record + t.offset;
+      switch (t.type) {
+        case store::FieldType::Long: {
+          uint32_t u = 0;
+          for (int i = 3; i >= 0; --i) u = (u << 8) | p[i];
+          v = static_cast<int32_t>(u);
+          break;
+        }
+        case store::FieldType::Short:
+          v = static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+          break;
+        case store::FieldType::Byte:
+          v = p[0];
+          break;
+        case store::FieldType::Real:
+          if (t.length == sizeof(double)) std::memcpy(&v, p, sizeof v);
+          break;
+        default:
+          break;
+      }
+    }
+    sum += t.minus ? -v : v;
+  }
+  return sum;
+}
+
+screen::Value Expr::value(const uint8_t* record) const {
+  if (textValue) return {std::string(text(record)), 0};
+  return {"", number(record)};
+}
+
+int compareText(std::string_view a, std::string_view b) {
+  a = trimmed(a);
+  b = trimmed(b);
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t x = pc::cp437Upper(static_cast<uint8_t>(a[i]));
+    const uint8_t y = pc::cp437Upper(static_cast<uint8_t>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool BoundReport::passes(const uint8_t* record) const {
+  for (const Filter& f : filters) {
+    int c = 0;
+    if (f.left.isText() || f.right.isText()) {
+      c = compareText(f.left.isText() ? f.left.text(record) : std::string_view(),
+                      f.right.isText() ? f.right.text(record) : std::string_view());
+    } else {
+      const double a = f.left.number(record), b = f.right.number(record);
+      c = a < b ? -1 : (a > b ? 1 : 0);
+    }
+    bool ok = false;
+    switch (f.op) {
+      case Filter::Op::kEq:
+        ok = c == 0;
+        break;
+      case Filter::Op::kNe:
+        ok = c != 0;
+        break;
+      case Filter::Op::kLt:
+        ok = c < 0;
+        break;
+      case Filter::Op::kGt:
+        ok = c > 0;
+        break;
+      case Filter::Op::kLe:
+        ok = c <= 0;
+        break;
+      case Filter::Op::kGe:
+        ok = c >= 0;
+        break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::optional<Problem> bindReport(const ReportDef& def, const StoredDeclaration& file,
+                                  const std::map<std::string, std::string>& values,
+                                  std::string_view fileName, BoundReport& out) {
+  out = BoundReport{};
+  Binder b(file, values, std::string(fileName));
+  for (const Written& v : def.vars) b.declare(v.items[0].text);
+  if (auto p = b.label(def.title, out.title)) return p;
+  if (def.total) {
+    out.totalLabel.emplace();
+    if (auto p = b.label(*def.total, *out.totalLabel)) return p;
+  }
+  if (!def.order.items.empty()) {
+    out.key = file.keyIndex(def.order.items[0].text);
+    if (out.key < 0)
+      return b.fail(def.order.line, "unknown key " + def.order.items[0].text + " in " +
+                                        file.decl().fileName.data());
+  }
+  out.pageLength = def.pageLength;
+  for (const FilterDef& f : def.filters) {
+    Filter bound;
+    if (auto p = b.expr(f.left, bound.left)) return p;
+    if (auto p = b.expr(f.right, bound.right)) return p;
+    if (bound.left.isText() != bound.right.isText())
+      return b.fail(f.left.line, "a filter compares text with text or numbers with numbers");
+    bound.op = *opOf(f.op);
+    out.filters.push_back(std::move(bound));
+  }
+  for (const BreakDef& br : def.breaks) {
+    Break bound;
+    if (auto p = b.expr(br.field, bound.field)) return p;
+    bound.label = br.label;
+    out.breaks.push_back(std::move(bound));
+  }
+  int at = 0;
+  for (const ColumnDef& c : def.columns) {
+    Column col;
+    std::optional<Problem> p;
+    const auto pic = b.picture(c.picture, c.value.line, p);
+    if (p) return p;
+    col.picture = *pic;
+    if (auto q = b.expr(c.value, col.value)) return q;
+    const bool numeric = pic->kind != screen::Picture::Kind::kText;
+    if (numeric && col.value.isText())
+      return b.fail(c.value.line, "a number or date picture needs a number");
+    if (c.sum && (pic->kind != screen::Picture::Kind::kNumber))
+      return b.fail(c.value.line, "SUM needs a number picture");
+    col.heading = c.heading;
+    col.sum = c.sum;
+    col.rightAligned = pic->kind == screen::Picture::Kind::kNumber;
+    col.width = std::max(pic->width, static_cast<int>(c.heading.size()));
+    col.start = at;
+    at += col.width + kColumnGap;
+    out.columns.push_back(std::move(col));
+  }
+  out.lineWidth = at - kColumnGap;
+  for (const CsvDef& c : def.csv) {
+    CsvColumn col;
+    col.name = c.name;
+    if (!c.picture.empty()) {
+      std::optional<Problem> p;
+      const auto pic = b.picture(c.picture, c.value.line, p);
+      if (p) return p;
+      col.date = pic->kind == screen::Picture::Kind::kDate;
+    }
+    if (auto p = b.expr(c.value, col.value)) return p;
+    out.csv.push_back(std::move(col));
+  }
+  return std::nullopt;
+}
+
+}  // namespace wb::tablix

@@ -1,0 +1,94 @@
+// A report definition bound to its data file's declaration and to the runtime fields of the
+// control file: every name checked, every value ready to be read from a record.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/screen/picture.h"
+#include "runtime/store/declaration.h"
+#include "tablix/problem.h"
+#include "tablix/report_def.h"
+#include "tablix/stored_declaration.h"
+
+namespace wb::tablix {
+
+// A value read from a record: a field, a literal, a runtime field (bound as a literal), or a sum
+// of such terms.
+class Expr {
+ public:
+  struct Term {
+    enum class Kind : uint8_t { kField, kText, kNumber };
+    Kind kind = Kind::kText;
+    store::FieldType type = store::FieldType::String;
+    uint16_t offset = 0, length = 0;
+    std::string text;
+    double number = 0;
+    bool minus = false;
+  };
+
+  bool isText() const { return textValue; }
+  // A text value: the field's bytes (code page 437) or the literal, trailing blanks removed.
+  std::string_view text(const uint8_t* record) const;
+  double number(const uint8_t* record) const;
+  screen::Value value(const uint8_t* record) const;
+
+  std::vector<Term> terms;  // read-only after binding
+  bool textValue = false;
+};
+
+// -1, 0 or 1: text compared upper-cased by the PC's rule, trailing blanks ignored.
+int compareText(std::string_view a, std::string_view b);
+
+struct Column {
+  std::string heading;
+  screen::Picture picture;
+  bool sum = false;
+  bool rightAligned = false;  // numbers
+  int width = 0;              // the wider of the picture and the heading
+  int start = 0;              // 0-based column on the line
+  Expr value;
+};
+
+struct Break {
+  Expr field;
+  std::string label;
+};
+
+struct Filter {
+  enum class Op : uint8_t { kEq, kNe, kLt, kGt, kLe, kGe };
+  Expr left;
+  Op op = Op::kEq;
+  Expr right;
+};
+
+struct CsvColumn {
+  std::string name;
+  bool date = false;  // written mm/dd/yyyy
+  Expr value;
+};
+
+struct BoundReport {
+  std::string title;
+  int key = -1;  // the key whose order the entries take; -1: record-number order
+  int pageLength = 60;
+  std::vector<Filter> filters;
+  std::vector<Break> breaks;
+  std::vector<Column> columns;
+  int lineWidth = 0;
+  std::optional<std::string> totalLabel;
+  std::vector<CsvColumn> csv;
+
+  bool passes(const uint8_t* record) const;
+};
+
+// `values` are the control file's V= values by upper-case name.
+std::optional<Problem> bindReport(const ReportDef& def, const StoredDeclaration& file,
+                                  const std::map<std::string, std::string>& values,
+                                  std::string_view fileName, BoundReport& out);
+
+}  // namespace wb::tablix

@@ -1,0 +1,47 @@
+// A data file of the database definition, opened read-only with the declaration its header
+// holds: the owner may hold it open (and locked) meanwhile. The entries of a report are read
+// in record-number order, filtered, and ordered here in memory by the key's components (text
+// upper-cased as the key does it, duplicates by record number), so that the report shows every
+// change on file even when the key file on disk lags behind the data.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/store/data_file.h"
+#include "tablix/bound_report.h"
+#include "tablix/database_def.h"
+#include "tablix/problem.h"
+#include "tablix/stored_declaration.h"
+
+namespace wb::tablix {
+
+class ReportData {
+ public:
+  // `where` names the database definition, for messages.
+  static std::unique_ptr<ReportData> open(const DatabaseFile& entry, const std::string& where,
+                                          Problem& problem);
+  ~ReportData();
+
+  const StoredDeclaration& declaration() const { return *declaration_; }
+  // The record numbers of the entries that pass the report's filters, in the report's order.
+  std::optional<Problem> select(const BoundReport& report, std::vector<uint32_t>& out);
+  // Reads a record; nullptr when it is gone.
+  const uint8_t* read(uint32_t recordNumber);
+  // What to tell when a record of the order could not be read.
+  Problem unreadable(uint32_t recordNumber) const;
+
+ private:
+  ReportData() = default;
+  Problem failure(const std::string& message) const;
+
+  std::string path_;
+  std::unique_ptr<StoredDeclaration> declaration_;
+  std::vector<uint8_t> buffer_;
+  std::unique_ptr<store::DataFile> file_;
+};
+
+}  // namespace wb::tablix

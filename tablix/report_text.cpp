@@ -1,0 +1,180 @@
+#include "tablix/report_text.h"
+
+#include <algorithm>
+
+#include "runtime/pc/numbers.h"
+#include "runtime/screen/picture.h"
+
+namespace wb::tablix {
+
+namespace {
+
+constexpr int kIndentPerLevel = 2;
+constexpr int kShortestTitleLine = 60;
+constexpr int kHeadingLines = 4;  // title, blank, column headings, rule
+
+void putAt(std::string& line, size_t at, std::string_view text) {
+  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+  line.replace(at, text.size(), text);
+}
+
+std::string withoutTrailingBlanks(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// A cell of `width` columns: numbers to the right, the rest to the left.
+void putCell(std::string& line, const Column& c, std::string_view text) {
+  const size_t width = static_cast<size_t>(c.width);
+  text = text.substr(0, width);
+  const size_t at = static_cast<size_t>(c.start) + (c.rightAligned ? width - text.size() : 0);
+  putAt(line, at, text);
+}
+
+class BodyWriter {
+ public:
+  BodyWriter(const BoundReport& report, LineSink& out)
+      : report_(report), out_(out), sums_(report.breaks.size() + 1) {
+    for (auto& level : sums_) level.assign(report.columns.size(), 0.0);
+    keys_.resize(report.breaks.size());
+  }
+
+  void entry(const uint8_t* record) {
+    size_t changed = report_.breaks.size();
+    for (size_t b = 0; b < report_.breaks.size(); ++b) {
+      if (!open_ || compareText(keyOf(report_.breaks[b], record), keys_[b]) != 0) {
+        changed = b;
+        break;
+      }
+    }
+    if (!open_ || changed < report_.breaks.size()) {
+      if (open_) closeGroups(changed);
+      for (size_t b = open_ ? changed : 0; b < report_.breaks.size(); ++b) {
+        const Break& br = report_.breaks[b];
+        keys_[b] = keyOf(br, record);
+        out_.line(std::string(indent(b), ' ') + br.label + " " + keys_[b]);
+      }
+      open_ = true;
+    }
+    std::string line(static_cast<size_t>(report_.lineWidth), ' ');
+    for (size_t c = 0; c < report_.columns.size(); ++c) {
+      const Column& col = report_.columns[c];
+      const screen::Value v = col.value.value(record);
+      putCell(line, col, screen::format(col.picture, v));
+      if (col.sum)
+        for (auto& level : sums_) level[c] += v.number;
+    }
+    out_.line(withoutTrailingBlanks(std::move(line)));
+  }
+
+  void finish() {
+    if (open_) closeGroups(0);
+    if (report_.totalLabel) totalLine(0, *report_.totalLabel, sums_.back(), false);
+  }
+
+ private:
+  static size_t indent(size_t level) { return level * kIndentPerLevel; }
+  static std::string keyOf(const Break& br, const uint8_t* record) {
+    if (br.field.isText()) return std::string(br.field.text(record));
+    return pc::numberToText(br.field.number(record));
+  }
+
+  // Ends the groups from `level` inwards, innermost first.
+  void closeGroups(size_t level) {
+    for (size_t b = report_.breaks.size(); b-- > level;) {
+      const Break& br = report_.breaks[b];
+      totalLine(indent(b), "Total " + br.label + " " + keys_[b], sums_[b], true);
+      sums_[b].assign(report_.columns.size(), 0.0);
+    }
+  }
+
+  // The label runs up to the first sum, a blank before it.
+  void totalLine(size_t at, const std::string& label, const std::vector<double>& sums,
+                 bool blankAfter) {
+    std::string line(static_cast<size_t>(report_.lineWidth), ' ');
+    for (size_t c = 0; c < report_.columns.size(); ++c) {
+      const Column& col = report_.columns[c];
+      if (col.sum) putCell(line, col, screen::formatNumber(col.picture, sums[c]));
+    }
+    const size_t room = std::min(line.find_first_not_of(' '), line.size());
+    const size_t width = room > at + 1 ? room - at - 1 : 0;
+    putAt(line, at, std::string_view(label).substr(0, width));
+    out_.line(withoutTrailingBlanks(std::move(line)));
+    if (blankAfter) out_.line("");
+  }
+
+  const BoundReport& report_;
+  LineSink& out_;
+  bool open_ = false;
+  std::vector<std::string> keys_;
+  // Running sums per column: one row per group level, the last for the grand total.
+  std::vector<std::vector<double>> sums_;
+};
+
+}  // namespace
+
+std::string ReportHeading::titleLine(int page) const {
+  std::string right = date;
+  if (page > 0) right += "  Page " + std::to_string(page);
+  std::string line = title;
+  const size_t at = std::max(line.size() + 2, static_cast<size_t>(width) - right.size());
+  putAt(line, at, right);
+  return line;
+}
+
+ReportHeading headingOf(const BoundReport& report, int32_t today) {
+  ReportHeading h;
+  h.title = report.title;
+  h.date = screen::format(*screen::Picture::parse("@d"), {"", static_cast<double>(today)});
+  std::string columns(static_cast<size_t>(report.lineWidth), ' ');
+  std::string rule(static_cast<size_t>(report.lineWidth), ' ');
+  for (const Column& c : report.columns) {
+    putCell(columns, c, c.heading);
+    putAt(rule, static_cast<size_t>(c.start), std::string(static_cast<size_t>(c.width), '-'));
+  }
+  h.columns = withoutTrailingBlanks(std::move(columns));
+  h.rule = std::move(rule);
+  h.width = std::max(report.lineWidth, kShortestTitleLine);
+  return h;
+}
+
+std::optional<Problem> writeBody(const BoundReport& report, ReportData& data,
+                                 const std::vector<uint32_t>& order, LineSink& out) {
+  BodyWriter writer(report, out);
+  for (uint32_t n : order) {
+    const uint8_t* record = data.read(n);
+    if (!record) return data.unreadable(n);
+    writer.entry(record);
+  }
+  writer.finish();
+  return std::nullopt;
+}
+
+PagedSink::PagedSink(const ReportHeading& heading, int pageLength, LineSink& out)
+    : heading_(heading), pageLength_(pageLength), out_(out) {}
+
+void PagedSink::startPage() {
+  ++page_;
+  const std::string title = heading_.titleLine(page_);
+  out_.line(page_ > 1 ? "\f" + title : title);
+  out_.line("");
+  out_.line(heading_.columns);
+  out_.line(heading_.rule);
+  used_ = kHeadingLines;
+}
+
+void PagedSink::line(std::string_view text) {
+  if (page_ == 0 || (pageLength_ > 0 && used_ >= pageLength_)) {
+    // A page does not begin with the blank line that follows a total.
+    if (page_ > 0 && text.empty()) return;
+    startPage();
+  }
+  out_.line(text);
+  ++used_;
+}
+
+void PagedSink::finish() {
+  if (page_ == 0) startPage();
+}
+
+}  // namespace wb::tablix

@@ -1,0 +1,278 @@
+#include "tablix/run_report.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "runtime/pc/clock.h"
+#include "runtime/pc/cp437.h"
+#include "runtime/pc/printer.h"
+#include "runtime/screen/help.h"
+#include "runtime/term/run_on_terminal.h"
+#include "tablix/csv.h"
+#include "tablix/database_def.h"
+#include "tablix/items.h"
+#include "tablix/report_def.h"
+#include "tablix/report_text.h"
+#include "tablix/viewer.h"
+
+namespace wb::tablix {
+
+namespace {
+
+constexpr const char* kProgram = "tablix";
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+bool readWhole(const std::string& path, std::string& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+// A definition named in the control file: found, read, or the reason why not.
+std::optional<Problem> readDefinition(const std::string& name, const std::string& what,
+                                      const std::string& controlName, int line, std::string& path,
+                                      std::string& text) {
+  const auto found = screen::locateHelpFile(name);
+  if (!found) return Problem{controlName, line, what + " " + name + " not found"};
+  path = found->string();
+  std::string error;
+  if (!readWhole(path, text, error))
+    return Problem{controlName, line, what + " " + path + " cannot be read: " + error};
+  return std::nullopt;
+}
+
+class StringLines : public LineSink {
+ public:
+  void line(std::string_view text) override {
+    text_ += text;
+    text_ += '\n';
+  }
+  std::string text_;
+};
+
+class StreamLines : public LineSink {
+ public:
+  explicit StreamLines(std::ostream& out) : out_(out) {}
+  void line(std::string_view text) override { out_ << pc::cp437ToUtf8(text) << '\n'; }
+
+ private:
+  std::ostream& out_;
+};
+
+int fail(const Problem& p) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, p.text().c_str());
+  return kFailed;
+}
+
+std::optional<std::string> controlFileArgument(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() >= 2 && (a[0] == 'A' || a[0] == 'a') && a[1] == '=') return a.substr(2);
+  }
+  return std::nullopt;
+}
+
+// Waits on the terminal for a key (mouse reports go to `mouse`).
+uint16_t nextWord(pc::Machine& m, const std::function<void(const pc::MouseReport&)>& mouse) {
+  for (;;) {
+    if (m.keyWaiting()) return m.askWord();
+    if (auto r = m.takeMouseReport()) {
+      mouse(*r);
+      return 0;
+    }
+    m.waitTick();
+  }
+}
+
+int showReport(LoadedReport& loaded, int32_t today) {
+  std::vector<uint32_t> order;
+  if (auto p = loaded.data->select(loaded.report, order)) return fail(*p);
+  const ReportHeading heading = headingOf(loaded.report, today);
+  if (!isatty(STDIN_FILENO)) {
+    StreamLines out(std::cout);
+    out.line(heading.titleLine(0));
+    out.line("");
+    out.line(heading.columns);
+    out.line(heading.rule);
+    if (auto p = writeBody(loaded.report, *loaded.data, order, out)) return fail(*p);
+    return std::cout.flush() ? 0 : kFailed;
+  }
+  TextLines lines;
+  if (auto p = writeBody(loaded.report, *loaded.data, order, lines)) return fail(*p);
+  return term::runOnTerminal(kProgram, [&] {
+    pc::Machine& m = pc::machine();
+    Viewer viewer(heading, lines);
+    bool leave = false;
+    while (!leave) {
+      viewer.draw(m.display());
+      const uint16_t word = nextWord(
+          m, [&](const pc::MouseReport& r) { leave = viewer.mouse(r) == Viewer::Outcome::kLeave; });
+      if (word != 0) leave = viewer.key(word) == Viewer::Outcome::kLeave;
+    }
+  });
+}
+
+int printReport(LoadedReport& loaded, int32_t today) {
+  StringLines text;
+  if (auto p = writeReportText(loaded, today, text)) return fail(*p);
+  pc::Printer printer;
+  // One print job: the whole report in one piece, its pages parted by form feeds.
+  if (!text.text_.empty()) text.text_.pop_back();
+  if (!printer.printLine(text.text_))
+    return fail(Problem{printer.destination(), 0, "the report could not be printed"});
+  return 0;
+}
+
+// Without a terminal the name is read as a line from standard input.
+bool askFileNameOnStdin(ReportFile& file, std::string& name) {
+  for (;;) {
+    std::fprintf(stderr, "%s%s? ", FilePrompt::kLabel, FilePrompt::kDefaultName);
+    std::string line;
+    if (!std::getline(std::cin, line) || line.find_first_not_of(" \r") == std::string::npos) {
+      if (!name.empty()) return false;  // a refused name and nothing more: give up
+      line = FilePrompt::kDefaultName;
+    }
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    name = line;
+    std::string error;
+    if (file.create(name, error)) return true;
+    std::fprintf(stderr, "%s: cannot create %s: %s\n", kProgram, name.c_str(), error.c_str());
+  }
+}
+
+int fileReport(LoadedReport& loaded, int32_t today) {
+  ReportFile file;
+  std::string name;
+  if (!isatty(STDIN_FILENO)) {
+    if (!askFileNameOnStdin(file, name)) return kFailed;
+  } else {
+    bool taken = false;
+    FilePrompt prompt(loaded.report.title);
+    const int status = term::runOnTerminal(kProgram, [&] {
+      pc::Machine& m = pc::machine();
+      taken = askFileName(prompt, file, [&] {
+        prompt.draw(m.display());
+        return nextWord(m, [](const pc::MouseReport&) {});
+      });
+    });
+    if (status != 0) return status;
+    if (!taken) return 0;  // the user gave up: nothing written
+    name = pc::cp437ToUtf8(prompt.name());
+  }
+  std::optional<Problem> p;
+  if (wantsCsv(name)) {
+    file.setLineEnd("\r\n");
+    p = writeReportCsv(loaded, file);
+  } else {
+    p = writeReportText(loaded, today, file);
+  }
+  std::string error;
+  if (!file.close(error) && !p) p = Problem{name, 0, "could not be written: " + error};
+  return p ? fail(*p) : 0;
+}
+
+}  // namespace
+
+std::optional<Problem> loadReport(const std::string& controlFileName, LoadedReport& out) {
+  std::string text, error;
+  if (!readWhole(controlFileName, text, error))
+    return Problem{controlFileName, 0, "cannot be read: " + error};
+  if (auto p = readControlFile(text, controlFileName, out.control)) return p;
+
+  std::string dbsPath, dbsText;
+  if (auto p = readDefinition(out.control.database, "database definition", controlFileName,
+                              out.control.databaseLine, dbsPath, dbsText))
+    return p;
+  const std::string dbsName = out.control.database;
+  std::vector<DatabaseFile> files;
+  if (auto p = readDatabaseDefinition(dbsText, dbsName, files)) return p;
+
+  std::string rptPath, rptText;
+  if (auto p = readDefinition(out.control.report, "report definition", controlFileName,
+                              out.control.reportLine, rptPath, rptText))
+    return p;
+  const std::string rptName = out.control.report;
+  ReportDef def;
+  if (auto p = readReportDefinition(rptText, rptName, def)) return p;
+
+  const DatabaseFile* entry = nullptr;
+  for (const DatabaseFile& f : files)
+    if (f.prefix == def.file) entry = &f;
+  if (!entry) return Problem{rptName, def.fileLine, "FILE " + def.file + " is not in " + dbsName};
+  Problem problem;
+  out.data = ReportData::open(*entry, dbsName, problem);
+  if (!out.data) return problem;
+  return bindReport(def, out.data->declaration(), out.control.values, rptName, out.report);
+}
+
+std::optional<Problem> writeReportText(LoadedReport& loaded, int32_t today, LineSink& out) {
+  std::vector<uint32_t> order;
+  if (auto p = loaded.data->select(loaded.report, order)) return p;
+  const ReportHeading heading = headingOf(loaded.report, today);
+  PagedSink pages(heading, loaded.report.pageLength, out);
+  if (auto p = writeBody(loaded.report, *loaded.data, order, pages)) return p;
+  pages.finish();
+  return std::nullopt;
+}
+
+std::optional<Problem> writeReportCsv(LoadedReport& loaded, LineSink& out) {
+  std::vector<uint32_t> order;
+  if (auto p = loaded.data->select(loaded.report, order)) return p;
+  return writeCsv(loaded.report, *loaded.data, order, out);
+}
+
+bool askFileName(FilePrompt& prompt, ReportFile& file, const std::function<uint16_t()>& nextKey) {
+  for (;;) {
+    const uint16_t word = nextKey();
+    if (word == 0) continue;
+    switch (prompt.key(word)) {
+      case FilePrompt::Outcome::kCancelled:
+        return false;
+      case FilePrompt::Outcome::kEditing:
+        break;
+      case FilePrompt::Outcome::kTaken: {
+        std::string error;
+        if (file.create(pc::cp437ToUtf8(prompt.name()), error)) return true;
+        prompt.refuse("Cannot create " + prompt.name() + ": " + error);
+        break;
+      }
+    }
+  }
+}
+
+int runTablix(const std::vector<std::string>& args) {
+  const auto controlName = controlFileArgument(args);
+  if (!controlName || controlName->empty()) {
+    std::fprintf(stderr, "%s: usage: tablix A=CONTROLFILE (for example tablix A=SPECS.ARF)\n",
+                 kProgram);
+    return kUsage;
+  }
+  LoadedReport loaded;
+  if (auto p = loadReport(*controlName, loaded)) return fail(*p);
+  pc::SystemTimeSource clock;
+  const int32_t today = clock.now().day;
+  switch (loaded.control.destination) {
+    case Destination::kScreen:
+      return showReport(loaded, today);
+    case Destination::kPrinter:
+      return printReport(loaded, today);
+    case Destination::kFile:
+      return fileReport(loaded, today);
+  }
+  return kFailed;
+}
+
+}  // namespace wb::tablix

@@ -1,0 +1,48 @@
+// One run of the report writer: "tablix A=SPECS.ARF". Everything is read and checked before the
+// screen is touched (the control file, the database definition, the report definition, the
+// data file's header), so that a fault is told on stderr with the file and line, and the exit
+// status is not 0. Then the report goes where the control file says:
+//   S  the viewer on the terminal (without a terminal: the text on standard output);
+//   P  the printer (lp, else the file PRN), pages separated by form feeds;
+//   F  a file whose name is asked for (without a terminal: read as a line from standard
+//      input; no answer takes REPORT.TXT); a name ending in .csv gets the CSV form.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tablix/bound_report.h"
+#include "tablix/control_file.h"
+#include "tablix/file_prompt.h"
+#include "tablix/line_sink.h"
+#include "tablix/report_data.h"
+#include "tablix/report_file.h"
+
+namespace wb::tablix {
+
+struct LoadedReport {
+  ControlFile control;
+  std::unique_ptr<ReportData> data;
+  BoundReport report;
+};
+
+// Reads the control file and everything it names. Definitions are found in the current folder
+// first, then beside the program (see screen::locateHelpFile).
+std::optional<Problem> loadReport(const std::string& controlFileName, LoadedReport& out);
+
+// The report as printed: pages with their headings.
+std::optional<Problem> writeReportText(LoadedReport& loaded, int32_t today, LineSink& out);
+std::optional<Problem> writeReportCsv(LoadedReport& loaded, LineSink& out);
+
+// Asks for the file name until a file is created (true) or the user gives up (false).
+// `nextKey` shows the prompt and waits for a keyboard word.
+bool askFileName(FilePrompt& prompt, ReportFile& file, const std::function<uint16_t()>& nextKey);
+
+// The program: arguments as main() has them. Returns the exit status.
+int runTablix(const std::vector<std::string>& args);
+
+}  // namespace wb::tablix

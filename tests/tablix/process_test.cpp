@@ -1,0 +1,75 @@
+// The program itself, as the application starts it: malformed control files end it with a
+// message on stderr and a status that is not 0; good ones without a terminal write to standard
+// output (screen) or to the file named on standard input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tablix/log_fixture.h"
+
+namespace wb::tablix {
+namespace {
+
+class ProcessTest : public testing::LogFolder {
+ protected:
+  // Runs tablix in the fixture's folder; returns its exit status.
+  int run(const std::string& arguments, const std::string& input = "") {
+    // The program is built beside wingbook, in src/ of the build folder.
+    const char* dir = std::getenv("WB_BINARY_DIR");
+    const auto build =
+        dir ? std::filesystem::path(dir)
+            : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const std::string program = (build / "src" / "tablix").string();
+    write("stdin.txt", input);
+    const std::string command = "cd '" + folder_.path() + "' && '" + program + "' " + arguments +
+                                " <stdin.txt >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(ProcessTest, MalformedControlFilesEndWithAMessage) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "tablix: usage: tablix A=CONTROLFILE"},
+      {"A=GONE.ARF", "tablix: GONE.ARF: cannot be read: No such file or directory"},
+      {"a=SPECS.ARF", "tablix: SPECS.ARF line 3: unknown destination \"Z\""},
+  };
+  write("SPECS.ARF", "D=DBS00001.DEF\r\nR=RPT00001.DEF\r\nO=Z\r\n");
+  for (const auto& [args, message] : cases) {
+    EXPECT_NE(run(args), 0) << args;
+    EXPECT_TRUE(read("stderr.txt").starts_with(message)) << read("stderr.txt");
+  }
+  const std::pair<std::string, std::string> files[] = {
+      {std::string("\0\xff\x1a garbage", 11), "tablix: SPECS.ARF line 1: expected a key letter"},
+      {testing::controlFile("RPT00009.DEF", 'S', "AA"),
+       "tablix: SPECS.ARF line 2: report definition RPT00009.DEF not found"},
+  };
+  for (const auto& [text, message] : files) {
+    write("SPECS.ARF", text);
+    EXPECT_EQ(run("A=SPECS.ARF"), 1);
+    EXPECT_TRUE(read("stderr.txt").starts_with(message)) << read("stderr.txt");
+  }
+}
+
+TEST_F(ProcessTest, WithoutATerminalTheReportGoesToStandardOutputOrTheNamedFile) {
+  write("SPECS.ARF", testing::controlFile("RPT00001.DEF", 'S', "  "));
+  ASSERT_EQ(run("A=SPECS.ARF"), 0) << read("stderr.txt");
+  EXPECT_NE(
+      read("stdout.txt").find("All programs                  8,054        2,250       10,304"),
+      std::string::npos);
+
+  write("SPECS.ARF", testing::controlFile("RPT00002.DEF", 'F', "UA"));
+  ASSERT_EQ(run("A=SPECS.ARF", "ua.CSV\n"), 0) << read("stderr.txt");
+  EXPECT_EQ(read("ua.CSV"),
+            "date,program,type,company,from,to,miles,bonus,posted\r\n"
+            "01/15/2026,UA,H,Marriott,,,0,500,N\r\n"
+            "03/01/2026,UA,A,United,SFO,ORD,1846,1000,Y\r\n");
+  // No answer takes REPORT.TXT.
+  ASSERT_EQ(run("A=SPECS.ARF", ""), 0) << read("stderr.txt");
+  EXPECT_TRUE(read("REPORT.TXT").starts_with("Selected Companies: UA"));
+}
+
+}  // namespace
+}  // namespace wb::tablix

@@ -1,0 +1,167 @@
+// The five shipped reports on the fixture log, through the library: the text as printed (line by
+// line for All Companies), the filters, the order, the CSV form.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tablix/csv.h"
+#include "tablix/log_fixture.h"
+#include "tablix/run_report.h"
+
+namespace wb::tablix {
+namespace {
+
+using testing::Lines;
+
+class ReportsTest : public testing::LogFolder {
+ protected:
+  // The report's lines, written by `write` from the loaded report.
+  template <class Write>
+  std::vector<std::string> lines(std::string_view report, std::string_view selected, Write write) {
+    this->write("SPECS.ARF", testing::controlFile(report, 'F', selected));
+    LoadedReport loaded;
+    Lines out;
+    if (auto p = loadReport("SPECS.ARF", loaded)) {
+      ADD_FAILURE() << p->text();
+    } else if (auto q = write(loaded, out)) {
+      ADD_FAILURE() << q->text();
+    }
+    return out.all;
+  }
+  std::vector<std::string> text(std::string_view report, std::string_view selected = "  ") {
+    return lines(report, selected, [](LoadedReport& loaded, Lines& out) {
+      return writeReportText(loaded, pc::dateOf(12, 13, 2026), out);
+    });
+  }
+  std::vector<std::string> csv(std::string_view report, std::string_view selected = "  ") {
+    return lines(report, selected, writeReportCsv);
+  }
+};
+
+std::vector<std::string> grep(const std::vector<std::string>& lines, std::string_view part) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (l.find(part) != std::string::npos) out.push_back(l);
+  return out;
+}
+
+TEST_F(ReportsTest, AllCompaniesLineByLine) {
+  const std::vector<std::string> expected = {
+      "All Companies                                       12/13/26  Page 1",
+      "",
+      "Date     Type From To         Miles        Bonus        Total Posted",
+      "-------- ---- ---- --- ------------ ------------ ------------ ------",
+      "Program AA",
+      "  Company american",
+      "12/31/25 A    BOS  MIA        1,258            0        1,258 Y",
+      "01/05/26 A    JFK  LAX        2,475          500        2,975 Y",
+      "02/10/26 A    LAX  JFK        2,475            0        2,475 N",
+      "  Total Company american      6,208          500        6,708",
+      "",
+      "  Company Hertz",
+      "01/20/26 C                        0          250          250 N",
+      "  Total Company Hertz             0          250          250",
+      "",
+      "Total Program AA              6,208          750        6,958",
+      "",
+      "Program UA",
+      "  Company Marriott",
+      "01/15/26 H                        0          500          500 N",
+      "  Total Company Marriott          0          500          500",
+      "",
+      "  Company United",
+      "03/01/26 A    SFO  ORD        1,846        1,000        2,846 Y",
+      "  Total Company United        1,846        1,000        2,846",
+      "",
+      "Total Program UA              1,846        1,500        3,346",
+      "",
+      "All programs                  8,054        2,250       10,304",
+  };
+  EXPECT_EQ(text("RPT00001.DEF"), expected);
+}
+
+TEST_F(ReportsTest, SelectedAndUnpostedReportsKeepTheirEntriesAndTotals) {
+  const auto selected = text("RPT00002.DEF", "UA");
+  EXPECT_EQ(selected[0].substr(0, 22), "Selected Companies: UA");
+  EXPECT_TRUE(grep(selected, "Program AA").empty());
+  EXPECT_EQ(grep(selected, "Program UA ").back(),
+            "Program UA                    1,846        1,500        3,346");
+
+  const auto unposted = text("RPT00003.DEF");
+  EXPECT_TRUE(grep(unposted, " Y").empty());
+  EXPECT_EQ(grep(unposted, "All unposted").back(),
+            "All unposted miles            2,475          750        3,225");
+
+  // A one-letter or lower-case code finds the program as the key would.
+  const auto unpostedAa = text("RPT00004.DEF", "aa");
+  EXPECT_EQ(grep(unpostedAa, "Unposted miles of").back(),
+            "Unposted miles of aa          2,475          250        2,725");
+  EXPECT_TRUE(grep(unpostedAa, "Marriott").empty());
+  EXPECT_EQ(grep(text("RPT00004.DEF", "  "), "Unposted miles of").back(),
+            "Unposted miles of                 0            0            0");
+}
+
+TEST_F(ReportsTest, CityReportListsThePairsInPairOrder) {
+  const auto lines = text("RPT00005.DEF");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[2], "From To  Airline    Mileage");
+  EXPECT_EQ(lines[4], "JFK  LAX AA           2,475");
+  EXPECT_EQ(lines[5], "LAX  JFK AA           2,475");
+  EXPECT_EQ(lines[6], "SFO  ORD UA           1,846");
+  EXPECT_EQ(csv("RPT00005.DEF"),
+            (std::vector<std::string>{"citypair,airline,too,from,mileage", "JFKLAX,AA,LAX,JFK,2475",
+                                      "LAXJFK,AA,JFK,LAX,2475", "SFOORD,UA,ORD,SFO,1846"}));
+}
+
+TEST_F(ReportsTest, CsvHasOneRowPerEntryAndNoTotals) {
+  EXPECT_EQ(
+      csv("RPT00001.DEF"),
+      (std::vector<std::string>{
+          "date,program,type,company,from,to,miles,bonus,posted",
+          "12/31/2025,AA,A,american,BOS,MIA,1258,0,Y",
+          "01/05/2026,AA,A,American,JFK,LAX,2475,500,Y",
+          "02/10/2026,AA,A,American,LAX,JFK,2475,0,N", "01/20/2026,AA,C,Hertz,,,0,250,N",
+          "01/15/2026,UA,H,Marriott,,,0,500,N", "03/01/2026,UA,A,United,SFO,ORD,1846,1000,Y"}));
+}
+
+TEST_F(ReportsTest, ShowsEveryChangeWhileTheKeyFileLagsBehind) {
+  flight(6, 1, 2026, "AA", "A", "Alaska", "SEA", "ANC", 1448, 0, "N");
+  // The owner still holds the files; its key file on disk says nothing of the new entry.
+  std::filesystem::remove(flights_.keyPath());
+  const auto lines = text("RPT00001.DEF");
+  EXPECT_EQ(grep(lines, "Company Alaska").front(), "  Company Alaska");
+  EXPECT_EQ(grep(lines, "All programs").back(),
+            "All programs                  9,502        2,250       11,752");
+}
+
+TEST_F(ReportsTest, LongReportsArePagedWithFormFeedsAndPageNumbers) {
+  for (int i = 0; i < 120; ++i) flight(5, 1, 2026, "DL", "A", "Delta", "ATL", "JFK", 760, 0, "N");
+  const auto lines = text("RPT00001.DEF");
+  const auto pages = grep(lines, "\f");
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0], "\fAll Companies                                       12/13/26  Page 2");
+  // Every page holds at most 60 lines, its heading included.
+  size_t start = 0;
+  for (size_t i = 1; i <= lines.size(); ++i) {
+    if (i == lines.size() || lines[i].starts_with('\f')) {
+      EXPECT_LE(i - start, 60u);
+      start = i;
+    }
+  }
+}
+
+TEST(CsvField, QuotesAsRfc4180Asks) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"plain", "plain"},
+      {"", ""},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"cr\r", "\"cr\r\""},
+      {" blank ", " blank "},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(csvField(in), out) << in;
+}
+
+}  // namespace
+}  // namespace wb::tablix
