@@ -15,7 +15,6 @@ namespace {
 // Stands in for an empty group: it covers no cell, so clicks hit nothing.
 constexpr ClickRecord kBuiltInRecord = {0, 0, 0, code::kPlain, 0, 0};
 
-constexpr uint16_t kFieldClick = 0x0003;
 constexpr uint16_t kNamedCommand = 0x000C;
 constexpr int16_t kThumbDragged = 90;
 

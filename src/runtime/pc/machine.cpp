@@ -48,7 +48,7 @@ int Machine::run(const std::function<void()>& mainProcedure) {
       break;
     } catch (...) {
       failure = std::current_exception();
-      status = 70;
+      status = kFailureStatus;
       break;
     }
   }

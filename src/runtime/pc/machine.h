@@ -68,6 +68,9 @@ struct Restart {
 struct Terminate {
   int status = 1;
 };
+// The process status of a program ended by an exception that nothing caught (sysexits'
+// EX_SOFTWARE).
+inline constexpr int kFailureStatus = 70;
 
 class Machine {
  public:

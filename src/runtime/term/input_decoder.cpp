@@ -274,10 +274,10 @@ size_t InputDecoder::parseSs3(size_t pos, std::vector<InputEvent>& out, bool flu
       key(out, pc::word::kPadMinus);
       break;
     case 'M':
-      key(out, 0xE00D);
+      key(out, pc::word::kPadEnter);
       break;
     case 'o':
-      key(out, 0xE02F);
+      key(out, pc::word::kPadSlash);
       break;
     case 'l':
       key(out, pc::wordForChar(','));
@@ -611,7 +611,7 @@ void InputDecoder::kittyKey(std::string_view body, std::vector<InputEvent>& out)
       return;
     }
     case kitty::kPadDivide:
-      key(out, 0xE02F, mods);
+      key(out, pc::word::kPadSlash, mods);
       return;
     case kitty::kPadMultiply:
       key(out, pc::word::kPadStar, mods);
@@ -623,7 +623,7 @@ void InputDecoder::kittyKey(std::string_view body, std::vector<InputEvent>& out)
       key(out, pc::word::kPadPlus, mods);
       return;
     case kitty::kPadEnter:
-      key(out, (mods & termmod::kCtrl) ? 0xE00A : 0xE00D, mods);
+      key(out, (mods & termmod::kCtrl) ? pc::word::kPadCtrlEnter : pc::word::kPadEnter, mods);
       return;
     case kitty::kPadEqual:
       key(out, pc::wordForChar('='), mods);

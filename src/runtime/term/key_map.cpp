@@ -12,24 +12,24 @@ struct NavWords {
 };
 // Indexed by NavKey. Ctrl with Up, Down, Ins and Del gives the enhanced keyboard's own words.
 constexpr std::array<NavWords, 10> kNav = {{
-    {pc::word::kUp, 0x8D00},
-    {pc::word::kDown, 0x9100},
+    {pc::word::kUp, pc::word::kCtrlUp},
+    {pc::word::kDown, pc::word::kCtrlDown},
     {pc::word::kRight, pc::word::kCtrlRight},
     {pc::word::kLeft, pc::word::kCtrlLeft},
     {pc::word::kHome, pc::word::kCtrlHome},
     {pc::word::kEnd, pc::word::kCtrlEnd},
-    {pc::word::kIns, 0x9200},
-    {pc::word::kDel, 0x9300},
+    {pc::word::kIns, pc::word::kCtrlIns},
+    {pc::word::kDel, pc::word::kCtrlDel},
     {pc::word::kPgUp, pc::word::kCtrlPgUp},
     {pc::word::kPgDn, pc::word::kCtrlPgDn},
 }};
 
-// Alt with the digit row: scan codes 0x78 (Alt-1) to 0x81 (Alt-0), then Alt-- and Alt-=.
+// Alt with the digit row, and with - and =.
 uint16_t altDigitWord(uint8_t ch) {
-  if (ch >= '1' && ch <= '9') return static_cast<uint16_t>((0x78 + ch - '1') << 8);
-  if (ch == '0') return 0x8100;
-  if (ch == '-') return 0x8200;
-  if (ch == '=') return 0x8300;
+  if (ch >= '1' && ch <= '9') return static_cast<uint16_t>(pc::word::kAlt1 + ((ch - '1') << 8));
+  if (ch == '0') return pc::word::kAlt0;
+  if (ch == '-') return pc::word::kAltMinus;
+  if (ch == '=') return pc::word::kAltEqual;
   return 0;
 }
 
@@ -62,7 +62,7 @@ uint16_t navWord(NavKey key, bool ctrl) {
 uint16_t byteWord(uint8_t byte) {
   switch (byte) {
     case 0x00:
-      return 0x0300;  // Ctrl-@, as Ctrl-2 gives it
+      return pc::word::kCtrlAt;
     case 0x08:
       return pc::word::kBackspace;
     case 0x09:
@@ -74,13 +74,13 @@ uint16_t byteWord(uint8_t byte) {
     case 0x1B:
       return pc::word::kEsc;
     case 0x1C:
-      return 0x2B1C;  // Ctrl-backslash
+      return pc::word::kCtrlBackslash;
     case 0x1D:
       return pc::word::kCtrlEsc;
     case 0x1E:
-      return 0x071E;  // Ctrl-^
+      return pc::word::kCtrlCaret;
     case 0x1F:
-      return 0x0C1F;  // Ctrl-_
+      return pc::word::kCtrlUnderscore;
     case 0x7F:
       return pc::word::kBackspace;
     default:
@@ -142,19 +142,19 @@ CodepointKey codepointWord(char32_t c, int termMods) {
       case '2':
       case '@':
       case ' ':
-        return {0x0300};
+        return {pc::word::kCtrlAt};
       case '[':
         return {pc::word::kEsc};
       case ']':
         return {pc::word::kCtrlEsc};
       case '\\':
-        return {0x2B1C};
+        return {pc::word::kCtrlBackslash};
       case '6':
       case '^':
-        return {0x071E};
+        return {pc::word::kCtrlCaret};
       case '-':
       case '_':
-        return {0x0C1F};
+        return {pc::word::kCtrlUnderscore};
       default:
         return {};
     }

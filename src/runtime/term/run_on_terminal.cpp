@@ -32,7 +32,7 @@ int runOnTerminal(std::string_view programName, const std::function<void()>& pro
     std::fprintf(stderr, "%s: the terminal cannot be switched to raw mode\n", name.c_str());
     return 1;
   }
-  int status = 70;
+  int status = pc::kFailureStatus;
   std::string failure;
   try {
     status = machine.run(program);
