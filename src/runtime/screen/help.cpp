@@ -24,6 +24,11 @@ std::string& fileName() {
   return name;
 }
 
+std::string& shareFolder() {
+  static std::string name;
+  return name;
+}
+
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -88,7 +93,9 @@ std::vector<std::filesystem::path> searchFolders() {
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     folders.push_back(exe.parent_path());
-    folders.push_back(exe.parent_path().parent_path() / "share" / "wingbook");
+    if (!shareFolder().empty()) {
+      folders.push_back(exe.parent_path().parent_path() / "share" / shareFolder());
+    }
   }
   return folders;
 }
@@ -135,6 +142,10 @@ void setHelpFile(std::string_view name) {
 
 const std::string& helpFile() {
   return fileName();
+}
+
+void setShareFolder(std::string_view name) {
+  shareFolder() = name;
 }
 
 std::optional<HelpText> findTopic(std::string_view fileText, std::string_view topic) {
