@@ -131,7 +131,7 @@ std::optional<uint16_t> Kit::menuKey() {
       return std::nullopt;
     }
     if (auto w = m.bios().pop()) return w;
-    m.waitTick();
+    pc::runtime().waitTick();
   }
 }
 

@@ -21,6 +21,10 @@ constexpr int16_t kThumbDragged = 90;
 bool machineUp() {
   return pc::hasMachine();
 }
+// The kit's hook is in the runtime's key read while it is the one installed.
+bool hookInstalled(const pc::KeyboardHook* hook) {
+  return pc::hasRuntime() && pc::runtime().keyboardHook() == hook;
+}
 pc::Display& screen() {
   return pc::machine().display();
 }
@@ -39,9 +43,7 @@ Kit::Kit()
 }
 
 Kit::~Kit() {
-  if (hooked_ && machineUp() && pc::machine().keyboardHook() == this) {
-    pc::machine().setKeyboardHook(nullptr);
-  }
+  if (hooked_ && hookInstalled(this)) pc::runtime().setKeyboardHook(nullptr);
   if (akaOn_) clearAkaGlyphTable();
 }
 
@@ -56,9 +58,11 @@ void Kit::reset(MouseState& state, HotWords& words, FormAction& action, FormMsg&
   set_ = display[kColourSet];
   if (started_) return;
   started_ = true;
-  if (machineUp()) {
-    pc::machine().setKeyboardHook(this);
+  if (pc::hasRuntime()) {
+    pc::runtime().setKeyboardHook(this);
     hooked_ = true;
+  }
+  if (machineUp()) {
     if (ms().keepScreen == 0) screen().clear({set_.blankChar, set_.blankAttr});
     screen().setCursor(1, 1);
   }
@@ -69,9 +73,7 @@ void Kit::exit() {
   pointerShown_ = false;
   dragging_ = false;
   events_.clear();
-  if (hooked_ && machineUp() && pc::machine().keyboardHook() == this) {
-    pc::machine().setKeyboardHook(nullptr);
-  }
+  if (hooked_ && hookInstalled(this)) pc::runtime().setKeyboardHook(nullptr);
   hooked_ = false;
 }
 

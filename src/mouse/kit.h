@@ -16,7 +16,7 @@
 #include "mouse/mouse_events.h"
 #include "mouse/mouse_state.h"
 #include "mouse/scroll_bar.h"
-#include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 
 namespace wb::mouse {
 

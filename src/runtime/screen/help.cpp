@@ -9,6 +9,7 @@
 #include "runtime/pc/cp437.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/screen/services.h"
 
 namespace wb::screen {
@@ -224,8 +225,7 @@ HelpText helpFor(std::string_view topic) {
 }
 
 void showHelp(std::string_view topic) {
-  auto& m = pc::machine();
-  auto& d = m.display();
+  auto& d = pc::machine().display();
   HelpText text = helpFor(topic);
   if (text.lines.empty()) text.lines.emplace_back();
   size_t widest = text.title.size() + 4;
@@ -250,7 +250,7 @@ void showHelp(std::string_view topic) {
   try {
     for (;;) {
       drawWindow(text, top, left, rows, cols, first);
-      const int key = m.ask();
+      const int key = pc::runtime().ask();
       if (key == pc::key::kDown) {
         first = std::min(first + 1, lastFirst);
       } else if (key == pc::key::kUp) {
