@@ -14,6 +14,7 @@
 #include "runtime/pc/clock.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/term/input_decoder.h"
 #include "runtime/term/screen_writer.h"
 #include "runtime/term/terminal_backend.h"
@@ -170,15 +171,16 @@ void WaitForKeyCpu(benchmark::State& state) {
     wb::term::TerminalBackend backend(tty, options);
     wb::pc::SystemTimeSource time;
     wb::pc::Machine machine(backend, time);
+    wb::pc::Runtime runtime(machine);
     backend.start();
     drawLog(machine.display(), 0);
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    machine.setIdle([&] {
+    runtime.setIdle([&] {
       ++idleCalls;
       if (std::chrono::steady_clock::now() >= until) machine.typeAhead(wb::pc::word::kEnter);
     });
     const double before = cpuSeconds();
-    machine.ask();
+    runtime.ask();
     used = cpuSeconds() - before;
     backend.stop();
   }

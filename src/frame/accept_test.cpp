@@ -10,6 +10,7 @@
 #include "runtime/pc/bios_keyboard.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
 
@@ -37,7 +38,7 @@ uint32_t bufferPointers() {
 }
 
 void alertFrameKeys() {
-  pc::Machine& m = pc::machine();
+  pc::Runtime& m = pc::runtime();
   // A screen that does not clear its alerts each pass must not run out of the 16 ranges.
   for (const KeyRange& r : kFrameKeys) {
     bool all = true;
@@ -71,7 +72,7 @@ int ACCEPT_TEST(int16_t& jump) {
 }
 
 int ACCEPT_TEST(screen::Screen& s, int16_t& jump) {
-  pc::Machine& m = pc::machine();
+  pc::Runtime& m = pc::runtime();
   LASTCHOICE = static_cast<int16_t>(s.choice());
   alertFrameKeys();
 

@@ -4,6 +4,7 @@
 #include "mouse/mouse_kit.h"
 #include "mouse/mouse_state.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 
 namespace wb::frame {
 
@@ -14,7 +15,7 @@ bool walking(const screen::Screen& s) {
 }
 
 void preparePass(OPENSCREEN& window, const PassSetup& setup) {
-  pc::Machine& m = pc::machine();
+  pc::Runtime& m = pc::runtime();
   screen::Screen& s = window.screen();
   m.clearAlerts();
   s.display();

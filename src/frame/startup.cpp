@@ -13,6 +13,7 @@
 #include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
@@ -41,7 +42,7 @@ void useGraphicGlyphs() {
 void BAILOUT() {}
 
 void bailOut() {
-  pc::machine().restart(BAILOUT);
+  pc::runtime().restart(BAILOUT);
 }
 
 void installIdleHooks() {
@@ -62,7 +63,7 @@ void installIdleHooks() {
 }
 
 void WINGBOOK() {
-  pc::Machine& m = pc::machine();
+  pc::Runtime& m = pc::runtime();
   // The stop box ends the program the frame's way, so that the exit procedure runs.
   screen::setStopQuit(bailOut);
 
@@ -82,8 +83,8 @@ void WINGBOOK() {
   call(procedures().MTMAIN);
 }
 
-int runWingbook(pc::Machine& machine) {
-  return machine.run(WINGBOOK);
+int runWingbook(pc::Runtime& runtime) {
+  return runtime.run(WINGBOOK);
 }
 
 }  // namespace wb::frame

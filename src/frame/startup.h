@@ -12,7 +12,7 @@
 #pragma once
 
 namespace wb::pc {
-class Machine;
+class Runtime;
 }
 
 namespace wb::frame {
@@ -24,7 +24,7 @@ void BAILOUT();
 [[noreturn]] void bailOut();
 
 // Runs WINGBOOK on the machine with the slots as they are; the status for the process.
-int runWingbook(pc::Machine& machine);
+int runWingbook(pc::Runtime& runtime);
 
 // The hooks MOUSEIDLE needs from the screen runtime and the frame: FIELD and CHOICE of the
 // screen opened last, LASTCHOICE and HILIGHTMENU. WINGBOOK installs them.

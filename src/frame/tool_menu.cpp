@@ -12,6 +12,7 @@
 #include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 
 namespace wb::frame {
 namespace {
@@ -69,7 +70,7 @@ void detail::forgetToolMenuItem() {
 }
 
 void TOOLMENU() {
-  pc::Machine& m = pc::machine();
+  pc::Runtime& m = pc::runtime();
   MOUSESTATE.CLICKWORD.fill(' ');
   ADJUSTWINDOW(kMenu);
   OPENSCREEN window(kMenu, popupPosition(), kStyle, kMap);

@@ -11,8 +11,6 @@ namespace wb::mouse {
 namespace {
 
 constexpr size_t kMostRecordsSearched = 80;
-constexpr uint16_t kFieldClick = 0x0003;
-constexpr uint16_t kPadEnter = 0xE00D;
 
 pc::Display& screen() {
   return pc::machine().display();
@@ -98,7 +96,7 @@ std::optional<size_t> Kit::menuInteractive(const std::vector<size_t>& buttons, s
         pos = (pos + n - 1) % n;
         continue;
       case pc::word::kEnter:
-      case kPadEnter:
+      case pc::word::kPadEnter:
         return pos;
       case pc::word::kEsc:
         return std::nullopt;
@@ -133,7 +131,7 @@ std::optional<uint16_t> Kit::menuKey() {
       return std::nullopt;
     }
     if (auto w = m.bios().pop()) return w;
-    m.waitTick();
+    pc::runtime().waitTick();
   }
 }
 

@@ -15,12 +15,15 @@ namespace {
 // Stands in for an empty group: it covers no cell, so clicks hit nothing.
 constexpr ClickRecord kBuiltInRecord = {0, 0, 0, code::kPlain, 0, 0};
 
-constexpr uint16_t kFieldClick = 0x0003;
 constexpr uint16_t kNamedCommand = 0x000C;
 constexpr int16_t kThumbDragged = 90;
 
 bool machineUp() {
   return pc::hasMachine();
+}
+// The kit's hook is in the runtime's key read while it is the one installed.
+bool hookInstalled(const pc::KeyboardHook* hook) {
+  return pc::hasRuntime() && pc::runtime().keyboardHook() == hook;
 }
 pc::Display& screen() {
   return pc::machine().display();
@@ -40,9 +43,7 @@ Kit::Kit()
 }
 
 Kit::~Kit() {
-  if (hooked_ && machineUp() && pc::machine().keyboardHook() == this) {
-    pc::machine().setKeyboardHook(nullptr);
-  }
+  if (hooked_ && hookInstalled(this)) pc::runtime().setKeyboardHook(nullptr);
   if (akaOn_) clearAkaGlyphTable();
 }
 
@@ -57,9 +58,11 @@ void Kit::reset(MouseState& state, HotWords& words, FormAction& action, FormMsg&
   set_ = display[kColourSet];
   if (started_) return;
   started_ = true;
-  if (machineUp()) {
-    pc::machine().setKeyboardHook(this);
+  if (pc::hasRuntime()) {
+    pc::runtime().setKeyboardHook(this);
     hooked_ = true;
+  }
+  if (machineUp()) {
     if (ms().keepScreen == 0) screen().clear({set_.blankChar, set_.blankAttr});
     screen().setCursor(1, 1);
   }
@@ -70,9 +73,7 @@ void Kit::exit() {
   pointerShown_ = false;
   dragging_ = false;
   events_.clear();
-  if (hooked_ && machineUp() && pc::machine().keyboardHook() == this) {
-    pc::machine().setKeyboardHook(nullptr);
-  }
+  if (hooked_ && hookInstalled(this)) pc::runtime().setKeyboardHook(nullptr);
   hooked_ = false;
 }
 

@@ -16,12 +16,14 @@
 #include "mouse/mouse_events.h"
 #include "mouse/mouse_state.h"
 #include "mouse/scroll_bar.h"
-#include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 
 namespace wb::mouse {
 
 class Kit : public pc::KeyboardHook {
  public:
+  // The word the kit queues for a click on a field or a button that stands for one.
+  static constexpr uint16_t kFieldClick = 0x0003;
   static constexpr size_t kQueueCapacity = 64;
   static constexpr int64_t kDoubleClickTicks = 15;
   static constexpr int64_t kAltTapTicks = 3;

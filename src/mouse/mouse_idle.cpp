@@ -4,7 +4,7 @@
 
 #include "mouse/kit.h"
 #include "mouse/mouse_kit.h"
-#include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 
 namespace wb::mouse {
 namespace {
@@ -32,10 +32,10 @@ void resetIdleClock() {
 }
 
 void MOUSEIDLE() {
-  pc::Machine& m = pc::machine();
+  pc::Runtime& rt = pc::runtime();
   const IdleHooks& h = hooks();
   const int field = h.field ? h.field() : 0;
-  if (MOUSESTATE.toggleOn(field) != 0 && !m.isAlerted(kSpace)) m.alert(kSpace, kSpace);
+  if (MOUSESTATE.toggleOn(field) != 0 && !rt.isAlerted(kSpace)) rt.alert(kSpace, kSpace);
   if (h.choice && h.lastChoice) {
     const int choice = h.choice();
     if (choice != *h.lastChoice) {
@@ -46,15 +46,15 @@ void MOUSEIDLE() {
   }
   MOUSESHOW();
   int32_t& remembered = rememberedTime();
-  while (!m.keyWaiting()) {
-    const int32_t now = m.clock().clock();
+  while (!rt.keyWaiting()) {
+    const int32_t now = rt.machine().clock().clock();
     if (std::abs(now - remembered) > 100) {
       EACHSECOND();
       if ((now / 100) % 60 == 0 || remembered == 0) EACHMINUTE();
       remembered = now;
     }
     CHECKBUTTON();
-    if (!m.keyWaiting() && !kit().hasWork()) m.waitTick();
+    if (!rt.keyWaiting() && !kit().hasWork()) rt.waitTick();
   }
   MOUSEHIDE();
 }

@@ -9,6 +9,7 @@
 #include "mouse/window_style.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
 #include "runtime/screen/services.h"
 
@@ -49,7 +50,7 @@ mouse::ClickGroup emptyTableGroup() {
 }
 
 int EMPTYTABLE(screen::Screen& caller, mouse::ClickGroup callerGroup) {
-  pc::Machine& m = pc::machine();
+  pc::Runtime& m = pc::runtime();
   screen::beep();
   for (;;) {
     const char ghosting = MOUSESTATE.ghosting;

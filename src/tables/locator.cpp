@@ -5,6 +5,7 @@
 #include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
 #include "tables/table_globals.h"
@@ -29,7 +30,7 @@ int64_t hundredthsNow() {
 
 // Waits up to a quarter of a second for another key; its code (not yet read), or 0.
 int keyWithinAQuarterSecond() {
-  pc::Machine& m = pc::machine();
+  pc::Runtime& m = pc::runtime();
   const int64_t deadline = hundredthsNow() + 25;
   for (;;) {
     if (const int k = m.peekKey()) return k;
@@ -45,7 +46,7 @@ int32_t LOCATOR(int& typedCount, int displayField, int& maxLength, int barField,
                 screen::Var keyField) {
   screen::Screen* s = screen::currentScreen();
   if (!s) return 0;
-  pc::Machine& m = pc::machine();
+  pc::Runtime& m = pc::runtime();
   const screen::Position at = s->place(displayField);
   const int displayWidth = std::max(1, static_cast<int>(s->contents(displayField).size()));
 

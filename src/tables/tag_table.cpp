@@ -7,6 +7,7 @@
 #include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/screen/screen.h"
 
 namespace wb::tables {
@@ -144,7 +145,7 @@ void MTAGBUTTON(int column, int width, int firstRow, int rows, store::DataFile&)
 }
 
 bool tagAll(store::DataFile& file, store::Key key) {
-  pc::Machine& m = pc::machine();
+  pc::Runtime& m = pc::runtime();
   screen::Screen notice(kTaggingNotice);
   notice.display();
   uint32_t counter = 0;

@@ -132,7 +132,7 @@ TEST_F(AcceptTest, TheQuitWordEndsTheProgramFromANestedScreenAndTheExitProcedure
   TestForm inner;
   procedures().MTCALC = [&] { inner.run(); };
   auto& s = withFrame([&] {
-    pc::machine().setExit([&] {
+    pc::runtime().setExit([&] {
       ++exits;
       mouse::MOUSEEXIT();
     });

@@ -23,6 +23,7 @@
 #include "runtime/headless/scenario.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
 #include "runtime/screen/services.h"
 
@@ -41,7 +42,7 @@ inline void freshRun() {
 // The start-up a screen procedure needs without the data files: the kit, the keys, the idle and
 // exit procedures and the stop box's way out.
 inline void frameOnly() {
-  pc::Machine& m = pc::machine();
+  pc::Runtime& m = pc::runtime();
   screen::setStopQuit(bailOut);
   m.setKey(pc::key::kTab, pc::key::kDown);
   m.setKey(pc::key::kShiftTab, pc::key::kUp);

@@ -28,7 +28,7 @@ class ButtonMenu : public testing::KitTest {
 
 TEST_F(ButtonMenu, AltLetterChoosesTheFirstButtonWithThatHotLetter) {
   machine_.typeAhead(pc::altLetterWord('R'));
-  EXPECT_FALSE(machine_.keyWaiting());  // swallowed
+  EXPECT_FALSE(runtime_.keyWaiting());  // swallowed
   EXPECT_EQ(settle(), std::vector<int>{12});
   EXPECT_EQ(clickWord(), "Reports             ");
   EXPECT_EQ(int{MOUSESTATE.BUTTONROW}, 2);

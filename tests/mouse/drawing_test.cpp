@@ -245,6 +245,7 @@ TEST(MouseresetFirstCall, KeepsTheScreenWhenByte184IsSet) {
   pc::ManualTimeSource time({40000, 0});
   testing::ScriptBackend backend(time);
   pc::Machine machine(backend, time);
+  pc::Runtime runtime(machine);
   resetKit();
   MouseState state;
   state.keepScreen = 1;
@@ -255,9 +256,9 @@ TEST(MouseresetFirstCall, KeepsTheScreenWhenByte184IsSet) {
   machine.display().put(2, 2, {'x', 0x07});
   MOUSERESET(state, words, action, message, sets);
   EXPECT_EQ(machine.display().cell(2, 2), (pc::Cell{'x', 0x07}));
-  EXPECT_EQ(machine.keyboardHook(), &kit());
+  EXPECT_EQ(runtime.keyboardHook(), &kit());
   MOUSEEXIT2();
-  EXPECT_EQ(machine.keyboardHook(), nullptr);
+  EXPECT_EQ(runtime.keyboardHook(), nullptr);
   resetKit();
 }
 

@@ -15,7 +15,7 @@ class Idle : public testing::KitTest {
  protected:
   void SetUp() override {
     start();
-    machine_.setIdle(MOUSEIDLE);
+    runtime_.setIdle(MOUSEIDLE);
   }
 };
 
@@ -26,13 +26,13 @@ TEST_F(Idle, AClickDuringTheWaitEndsItWithTheButtonsKey) {
   SETCLMGROUP(kHelp, 3, 3);
   backend_.script = {uint16_t{0}, press(3, 5), release(3, 5)};
   backend_.script.pop_front();
-  EXPECT_EQ(machine_.ask(), 2049);
+  EXPECT_EQ(runtime_.ask(), 2049);
   EXPECT_FALSE(kit().pointerShown());  // hidden again on return
 }
 
 TEST_F(Idle, WaitsATickAtATimeInsteadOfSpinning) {
   backend_.script = {release(1, 1), release(1, 1), release(1, 1), uint16_t{0x1C0D}};
-  EXPECT_EQ(machine_.ask(), 257);
+  EXPECT_EQ(runtime_.ask(), 257);
   EXPECT_EQ(backend_.waits, 4);
 }
 
@@ -40,17 +40,17 @@ TEST_F(Idle, SpaceEndsTheAcceptOnACheckBoxField) {
   int field = 3;
   setIdleHooks({[&] { return field; }, nullptr, nullptr, nullptr});
   backend_.script = {uint16_t{0x1C0D}};
-  machine_.ask();
-  EXPECT_FALSE(machine_.isAlerted(32));
+  runtime_.ask();
+  EXPECT_FALSE(runtime_.isAlerted(32));
   MOUSESTATE.TOGGLEON[2] = 1;
   backend_.script = {uint16_t{0x1C0D}};
-  machine_.ask();
-  EXPECT_TRUE(machine_.isAlerted(32));
+  runtime_.ask();
+  EXPECT_TRUE(runtime_.isAlerted(32));
   field = 40;  // beyond the 32 fields: no check box there
-  machine_.clearAlerts();
+  runtime_.clearAlerts();
   backend_.script = {uint16_t{0x1C0D}};
-  machine_.ask();
-  EXPECT_FALSE(machine_.isAlerted(32));
+  runtime_.ask();
+  EXPECT_FALSE(runtime_.isAlerted(32));
 }
 
 TEST_F(Idle, ANewChoiceRedrawsGlyphsAndMenu) {
@@ -58,11 +58,11 @@ TEST_F(Idle, ANewChoiceRedrawsGlyphsAndMenu) {
   int choice = 2, hilights = 0;
   setIdleHooks({nullptr, [&] { return choice; }, &lastChoice, [&] { ++hilights; }});
   backend_.script = {uint16_t{0x1C0D}};
-  machine_.ask();
+  runtime_.ask();
   EXPECT_EQ(lastChoice, 2);
   EXPECT_EQ(hilights, 1);
   backend_.script = {uint16_t{0x1C0D}};
-  machine_.ask();
+  runtime_.ask();
   EXPECT_EQ(hilights, 1);
 }
 
@@ -70,17 +70,17 @@ TEST_F(Idle, AltLetterDuringTheWaitChoosesAButton) {
   display().putText(3, 3, "  Help  ", 0x70);
   SETCLMGROUP(kHelp, 3, 3);
   backend_.script = {pc::altLetterWord('H')};
-  EXPECT_EQ(machine_.ask(), 2049);
+  EXPECT_EQ(runtime_.ask(), 2049);
 }
 
 TEST_F(Idle, MouseexitGivesTheKeyboardBackAndReloadsOnly) {
-  machine_.setIdle(nullptr);
+  runtime_.setIdle(nullptr);
   display().put(5, 5, {'x', 0x07});
   MOUSEEXIT();
-  EXPECT_EQ(machine_.keyboardHook(), nullptr);
+  EXPECT_EQ(runtime_.keyboardHook(), nullptr);
   EXPECT_EQ(display().cell(5, 5), (pc::Cell{'x', 0x07}));
   machine_.typeAhead(0x1414);
-  EXPECT_EQ(machine_.ask(), 596);
+  EXPECT_EQ(runtime_.ask(), 596);
 }
 
 TEST_F(Idle, AkaMouseComesOnOnlyWhereTheTerminalShowsUnicode) {

@@ -18,6 +18,7 @@
 #include "mouse/mouse_kit.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 
 namespace wb::mouse::testing {
 
@@ -70,7 +71,11 @@ inline pc::MouseReport motion(int row, int col, uint8_t buttons = pc::MouseRepor
 
 class KitTest : public ::testing::Test {
  protected:
-  KitTest() : time_({40000, 10LL * 3600 * 1'000'000}), backend_(time_), machine_(backend_, time_) {
+  KitTest()
+      : time_({40000, 10LL * 3600 * 1'000'000}),
+        backend_(time_),
+        machine_(backend_, time_),
+        runtime_(machine_) {
     resetMouseAreas();
   }
   ~KitTest() override { resetKit(); }
@@ -86,8 +91,8 @@ class KitTest : public ::testing::Test {
   std::vector<int> settle() {
     std::vector<int> keys;
     for (int guard = 0; guard < 200; ++guard) {
-      if (machine_.keyWaiting()) {
-        keys.push_back(machine_.ask());
+      if (runtime_.keyWaiting()) {
+        keys.push_back(runtime_.ask());
         continue;
       }
       if (!kit().hasWork()) break;
@@ -100,7 +105,7 @@ class KitTest : public ::testing::Test {
   // events run out first). Later events stay pending, so MOUSESTATE shows this key's click.
   int nextKey() {
     for (int guard = 0; guard < 200; ++guard) {
-      if (machine_.keyWaiting()) return machine_.ask();
+      if (runtime_.keyWaiting()) return runtime_.ask();
       if (!kit().hasWork()) return 0;
       CHECKBUTTON();
     }
@@ -110,7 +115,7 @@ class KitTest : public ::testing::Test {
   // One CHECKBUTTON, then the key it produced (0 when none).
   int stepKey() {
     CHECKBUTTON();
-    return machine_.keyWaiting() ? machine_.ask() : 0;
+    return runtime_.keyWaiting() ? runtime_.ask() : 0;
   }
 
   std::string text(int row, int col, int n) {
@@ -125,6 +130,7 @@ class KitTest : public ::testing::Test {
   pc::ManualTimeSource time_;
   ScriptBackend backend_;
   pc::Machine machine_;
+  pc::Runtime runtime_;
 };
 
 // Runs a test in a fresh temporary folder, for the marker files.

@@ -95,11 +95,11 @@ using NamedKeysThroughMachine = testing::KitTest;
 TEST_F(NamedKeysThroughMachine, TypedAndQueuedCtrlTArriveAsNamedCommand) {
   start();
   machine_.typeAhead(0x1414);
-  EXPECT_EQ(machine_.ask(), 12);
+  EXPECT_EQ(runtime_.ask(), 12);
   EXPECT_EQ(clickWord(), "CTRL_T              ");
   setText(MOUSESTATE.CLICKWORD, "");
   KEYSTUFF(0x1414);
-  EXPECT_EQ(machine_.ask(), 12);
+  EXPECT_EQ(runtime_.ask(), 12);
   EXPECT_EQ(clickWord(), "CTRL_T              ");
 }
 
@@ -109,12 +109,12 @@ TEST_F(NamedKeysThroughMachine, FunctionKeysAndPlainKeys) {
        {uint16_t{0x3D00}, uint16_t{0x3C00}, uint16_t{0x3F00}, uint16_t{0x1C0D}, uint16_t{0x0F09}}) {
     machine_.typeAhead(w);
   }
-  EXPECT_EQ(machine_.ask(), 4);    // F3
-  EXPECT_EQ(machine_.ask(), 280);  // F2
-  EXPECT_EQ(machine_.ask(), 12);   // F5
+  EXPECT_EQ(runtime_.ask(), 4);    // F3
+  EXPECT_EQ(runtime_.ask(), 280);  // F2
+  EXPECT_EQ(runtime_.ask(), 12);   // F5
   EXPECT_EQ(clickWord(), "F5_KEY              ");
-  EXPECT_EQ(machine_.ask(), 257);  // Enter
-  EXPECT_EQ(machine_.ask(), 259);  // Tab
+  EXPECT_EQ(runtime_.ask(), 257);  // Enter
+  EXPECT_EQ(runtime_.ask(), 259);  // Tab
 }
 
 TEST_F(NamedKeysThroughMachine, AltXIsOrdinaryWithoutDebugFile) {
@@ -123,7 +123,7 @@ TEST_F(NamedKeysThroughMachine, AltXIsOrdinaryWithoutDebugFile) {
   EXPECT_EQ(int{MOUSESTATE.quitKey}, 0);
   machine_.typeAhead(0x2D00);
   machine_.typeAhead(0x1C0D);
-  EXPECT_EQ(machine_.ask(), 257);  // Alt-X went to the button menu, not to the program
+  EXPECT_EQ(runtime_.ask(), 257);  // Alt-X went to the button menu, not to the program
 }
 
 TEST_F(NamedKeysThroughMachine, AltXQuitsWithDebugFile) {
@@ -132,19 +132,19 @@ TEST_F(NamedKeysThroughMachine, AltXQuitsWithDebugFile) {
   start();
   EXPECT_EQ(int{MOUSESTATE.quitKey}, 0x2D00);
   machine_.typeAhead(0x2D00);
-  EXPECT_EQ(machine_.ask(), 6);
+  EXPECT_EQ(runtime_.ask(), 6);
 }
 
 TEST_F(NamedKeysThroughMachine, KeysPassUnchangedBeforeMouseresetAndAfterMouseexit2) {
   machine_.typeAhead(0x1414);
-  EXPECT_EQ(machine_.ask(), 596);
+  EXPECT_EQ(runtime_.ask(), 596);
   start();
   MOUSEEXIT2();
   machine_.typeAhead(0x1414);
-  EXPECT_EQ(machine_.ask(), 596);
+  EXPECT_EQ(runtime_.ask(), 596);
   MOUSERESET(MOUSESTATE, HOTWORDS, FORMACTION, FORMMSG, MOUSEDISPLAY);  // only reloads
   machine_.typeAhead(0x1414);
-  EXPECT_EQ(machine_.ask(), 596);
+  EXPECT_EQ(runtime_.ask(), 596);
 }
 
 }  // namespace

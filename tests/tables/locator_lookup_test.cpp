@@ -87,7 +87,7 @@ TEST_F(TableLocator, TwoLettersInAQuarterSecondPositionOnceAndBackspaceRepositio
   run([&] {
     screen::Screen list(kList);
     list.display();
-    auto& m = pc::machine();
+    auto& m = pc::runtime();
     int typed = 0, maxLength = 0;
     uint32_t record = 0;
     LOCATORON = 0;

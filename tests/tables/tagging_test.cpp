@@ -98,7 +98,7 @@ TEST_F(TagTableOnLog, TagAllTagsEveryDatedRecordAndNotTheUndatedOne) {
 TEST_F(TagTableOnLog, AKeyWaitingStopsTagAllWithNothingTagged) {
   bool complete = true;
   run(FlightsFolder::daily(500), [&] {
-    auto& m = pc::machine();
+    auto& m = pc::runtime();
     m.ask();  // the test's first key; the second is then waiting
     toggleTag(3);
     complete = tagAll(FLIGHTS, decl::FLI_FLIGHTLIST);
@@ -129,7 +129,7 @@ TEST_F(TagTableOnLog, TaggingWordsActOnTheCurrentRecord) {
       seen.push_back({w, handled ? answer : -1, isTagged(2)});
     }
     // CTRL_T queued a Down.
-    auto& m = pc::machine();
+    auto& m = pc::runtime();
     seen.push_back({"queued", m.ask(), false});
   });
   scenario_->start();

@@ -15,6 +15,7 @@
 #include "reference/airline_list.h"
 #include "reference/city_pairs.h"
 #include "runtime/pc/machine.h"
+#include "runtime/screen/help.h"
 #include "runtime/term/run_on_terminal.h"
 #include "tools/color_setup.h"
 
@@ -42,6 +43,7 @@ void registerProcedures() {
 int runWingbook() {
   mouse::setTerminalRendersUnicode(localeIsUtf8());
   registerProcedures();
+  screen::setShareFolder("wingbook");
   return term::runOnTerminal("Wingbook", frame::WINGBOOK, [](term::TerminalBackend& backend) {
     backend.setGlyphOverride(&mouse::akaGlyphTable());
     backend.setAltTapHandler([](pc::Machine&) { mouse::altTapped(); });

@@ -34,6 +34,7 @@ Scenario::Scenario(std::function<void()> program, Options options)
     fs::create_directories(folder_);
   }
   machine_ = std::make_unique<pc::Machine>(terminal_, time_);
+  runtime_ = std::make_unique<pc::Runtime>(*machine_);
 }
 
 Scenario::~Scenario() {
@@ -48,6 +49,7 @@ Scenario::~Scenario() {
     }
     thread_.join();
   }
+  runtime_.reset();
   machine_.reset();
   std::error_code ec;
   if (!previousFolder_.empty()) fs::current_path(previousFolder_, ec);
@@ -61,7 +63,7 @@ void Scenario::start() {
     terminal_.begin();
     std::exception_ptr failure;
     try {
-      status_ = machine_->run(program_);
+      status_ = runtime_->run(program_);
     } catch (...) {
       failure = std::current_exception();
     }

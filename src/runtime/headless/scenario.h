@@ -14,6 +14,7 @@
 #include "runtime/headless/headless_terminal.h"
 #include "runtime/pc/clock.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 
 namespace wb::headless {
 
@@ -74,6 +75,7 @@ class Scenario {
   int exitStatus() const { return status_; }
   const std::filesystem::path& folder() const { return folder_; }
   pc::Machine& machine() { return *machine_; }
+  pc::Runtime& runtime() { return *runtime_; }
   pc::ManualTimeSource& time() { return time_; }
   HeadlessTerminal& terminal() { return terminal_; }
 
@@ -87,6 +89,7 @@ class Scenario {
   pc::ManualTimeSource time_;
   HeadlessTerminal terminal_;
   std::unique_ptr<pc::Machine> machine_;
+  std::unique_ptr<pc::Runtime> runtime_;
   std::thread thread_;
   int status_ = -1;
 };

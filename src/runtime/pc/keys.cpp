@@ -59,15 +59,15 @@ struct WordCode {
 constexpr std::array<WordCode, 11> kCharacterKeys = {{
     {word::kEsc, key::kEsc},
     {word::kEnter, key::kEnter},
-    {0xE00D, key::kEnter},
+    {word::kPadEnter, key::kEnter},
     {word::kBackspace, key::kBackspace},
     {word::kTab, key::kTab},
     {word::kPadStar, key::kPadStar},
     {word::kPadMinus, key::kPadMinus},
     {word::kPadPlus, key::kPadPlus},
     {word::kCtrlEnter, key::kCtrlEnter},
-    {0xE00A, key::kCtrlEnter},
-    {0x0E7F, key::kBackspace},
+    {word::kPadCtrlEnter, key::kCtrlEnter},
+    {word::kCtrlBackspace, key::kBackspace},
 }};
 
 // First scan code of F1-F10 and of F11-F12 for each modifier.
@@ -97,11 +97,14 @@ uint8_t letterScan(char letter) {
   return kLetterScan[up - 'A'];
 }
 
+// The enhanced keyboard's gray navigation keys carry this in place of a character.
+constexpr uint8_t kGrayKeyChar = 0xE0;
+
 int keyCodeOf(uint16_t keyboardWord) {
   const uint8_t scan = keyboardWord >> 8;
   const uint8_t ch = keyboardWord & 0xFF;
   if (scan == 0) return ch;
-  if (ch != 0 && ch != 0xE0) {
+  if (ch != 0 && ch != kGrayKeyChar) {
     for (const auto& k : kCharacterKeys) {
       if (k.word == keyboardWord) return k.code;
     }
@@ -118,8 +121,9 @@ int keyCodeOf(uint16_t keyboardWord) {
     if (scan >= f.f11 && scan < f.f11 + 2) return f.base + (scan - f.f11) + 11;
   }
   if (int letter = letterOfScan(scan)) return key::kAltLetter + letter;
-  if (scan >= 0x78 && scan <= 0x81)
-    return key::kAltLetter + (scan == 0x81 ? '0' : '1' + scan - 0x78);
+  constexpr uint8_t kAlt1Scan = word::kAlt1 >> 8, kAlt0Scan = word::kAlt0 >> 8;
+  if (scan >= kAlt1Scan && scan <= kAlt0Scan)
+    return key::kAltLetter + (scan == kAlt0Scan ? '0' : '1' + scan - kAlt1Scan);
   return 0;
 }
 

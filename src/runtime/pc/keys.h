@@ -33,6 +33,18 @@ inline constexpr uint16_t kCtrlHome = 0x7700, kCtrlPgUp = 0x8400, kCtrlLeft = 0x
 inline constexpr uint16_t kCtrlRight = 0x7400, kCtrlEnd = 0x7500, kCtrlPgDn = 0x7600;
 // The BIOS has no word for Ctrl-Esc; this one (scan code of Esc, no character) stands for it.
 inline constexpr uint16_t kCtrlEsc = 0x0100;
+// The enhanced keyboard's own keys: the keypad's Enter and / (scan code 0xE0), and Ctrl with
+// keys that had no Ctrl word before it.
+inline constexpr uint16_t kPadEnter = 0xE00D, kPadCtrlEnter = 0xE00A, kPadSlash = 0xE02F;
+inline constexpr uint16_t kCtrlUp = 0x8D00, kCtrlDown = 0x9100, kCtrlIns = 0x9200;
+inline constexpr uint16_t kCtrlDel = 0x9300, kCtrlBackspace = 0x0E7F;
+// Ctrl with the keys whose control characters are not letters: Ctrl-@ (as Ctrl-2 gives it),
+// Ctrl-\, Ctrl-^ and Ctrl-_.
+inline constexpr uint16_t kCtrlAt = 0x0300, kCtrlBackslash = 0x2B1C, kCtrlCaret = 0x071E;
+inline constexpr uint16_t kCtrlUnderscore = 0x0C1F;
+// Alt with the digit row: Alt-1 to Alt-9 count up from kAlt1 in the scan code, then Alt-0,
+// Alt-- and Alt-=.
+inline constexpr uint16_t kAlt1 = 0x7800, kAlt0 = 0x8100, kAltMinus = 0x8200, kAltEqual = 0x8300;
 }  // namespace word
 
 // Bits of the keyboard flag byte at 0x0417.

@@ -1,10 +1,6 @@
 #include "runtime/pc/machine.h"
 
-#include <cstdio>
-#include <exception>
-
 #include "runtime/pc/child.h"
-#include "runtime/pc/keys.h"
 
 namespace wb::pc {
 namespace {
@@ -33,44 +29,6 @@ Machine::~Machine() {
   if (current == this) current = nullptr;
 }
 
-int Machine::run(const std::function<void()>& mainProcedure) {
-  std::function<void()> base = mainProcedure;
-  int status = 0;
-  std::exception_ptr failure;
-  for (;;) {
-    try {
-      base();
-      break;
-    } catch (Restart& r) {
-      base = std::move(r.base);
-    } catch (const Terminate& t) {
-      status = t.status;
-      break;
-    } catch (...) {
-      failure = std::current_exception();
-      status = 70;
-      break;
-    }
-  }
-  if (!exitRan_) {
-    exitRan_ = true;
-    if (exit_) {
-      try {
-        exit_();
-      } catch (...) {
-        // The program is ending; a failing exit procedure must not stop the terminal's restore.
-      }
-    }
-  }
-  backend_->present(display_);
-  if (failure) std::rethrow_exception(failure);
-  return status;
-}
-
-void Machine::restart(std::function<void()> base) {
-  throw Restart{std::move(base)};
-}
-
 void Machine::checkTerminate() const {
   if (terminate_.load()) throw Terminate{terminateStatus_.load()};
 }
@@ -95,7 +53,7 @@ std::optional<MouseReport> Machine::takeMouseReport() {
   return r;
 }
 
-void Machine::moveTypeAhead() {
+void Machine::takeTypeAhead() {
   while (!typeAhead_.empty() && !bios_.full()) {
     bios_.push(typeAhead_.front());
     typeAhead_.pop_front();
@@ -110,101 +68,19 @@ void Machine::pump() {
     backend_->present(display_);
   }
   backend_->poll(*this);
-  moveTypeAhead();
+  takeTypeAhead();
 }
 
 void Machine::waitTick() {
   checkTerminate();
-  moveTypeAhead();
-  if (bios_.empty() && !peeked_) {
+  takeTypeAhead();
+  if (bios_.empty()) {
     backend_->present(display_);
     lastPresentTick_ = clock_.ticks();
     backend_->wait(*this, kMicrosPerTick);
   }
   checkTerminate();
-  moveTypeAhead();
-}
-
-std::optional<uint16_t> Machine::takeWord() {
-  if (peeked_) {
-    auto w = peeked_;
-    peeked_.reset();
-    return w;
-  }
-  for (;;) {
-    moveTypeAhead();
-    if (bios_.empty() && hook_) hook_->refill(bios_);
-    auto w = bios_.pop();
-    if (!w) return std::nullopt;
-    if (!hook_) return w;
-    if (auto renamed = hook_->rename(*w)) return renamed;
-  }
-}
-
-bool Machine::keyWaiting() {
-  if (peeked_) return true;
-  pump();
-  peeked_ = takeWord();
-  return peeked_.has_value();
-}
-
-int Machine::peekKey() {
-  if (!keyWaiting()) return 0;
-  return mapKey(keyCodeOf(*peeked_));
-}
-
-uint16_t Machine::askWord() {
-  for (;;) {
-    pump();
-    if (auto w = takeWord()) {
-      lastWord_ = *w;
-      lastKey_ = mapKey(keyCodeOf(*w));
-      return *w;
-    }
-    if (idle_ && !inIdle_) {
-      inIdle_ = true;
-      try {
-        idle_();
-      } catch (...) {
-        inIdle_ = false;
-        throw;
-      }
-      inIdle_ = false;
-      if (peeked_ || !bios_.empty()) continue;
-    }
-    waitTick();
-  }
-}
-
-int Machine::ask() {
-  askWord();
-  return lastKey_;
-}
-
-void Machine::setKey(int from, int to) {
-  if (from == to) {
-    keyMap_.erase(from);
-  } else {
-    keyMap_[from] = to;
-  }
-}
-
-int Machine::mapKey(int code) const {
-  auto it = keyMap_.find(code);
-  return it == keyMap_.end() ? code : it->second;
-}
-
-bool Machine::alert(int first, int last) {
-  if (alerts_.size() >= 16) return false;
-  alerts_.push_back({first, last});
-  return true;
-}
-
-bool Machine::isAlerted(int code) const {
-  for (const auto& r : alerts_) {
-    if (code >= r.first && code <= r.last) return true;
-  }
-  return false;
+  takeTypeAhead();
 }
 
 void Machine::beep() {

@@ -1,18 +1,13 @@
 // The emulated PC that the program runs on: display memory, the BIOS keyboard, the clock, the
 // speaker, the printer and child programs, over a terminal backend (a real terminal, or the
-// headless one of the tests). Also the runtime's keyboard services (KEYBOARD, ASK, KEYCODE,
-// SETKEY, ALERT), the idle and exit procedures and the restart.
+// headless one of the tests). The runtime's services over it are in runtime.h.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <functional>
-#include <map>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "runtime/pc/bios_keyboard.h"
 #include "runtime/pc/clock.h"
@@ -49,21 +44,6 @@ class Backend {
   virtual void resume() = 0;
 };
 
-// The seam between the keyboard buffer and the runtime's key read: the mouse kit installs one to
-// feed its queued keystrokes and to rename keys.
-class KeyboardHook {
- public:
-  virtual ~KeyboardHook() = default;
-  // Called when a key is wanted and the buffer is empty: may put one queued word into it.
-  virtual void refill(BiosKeyboard& bios) = 0;
-  // Every word read from the buffer passes here; nullopt swallows it.
-  virtual std::optional<uint16_t> rename(uint16_t keyboardWord) = 0;
-};
-
-// Thrown to abandon every active procedure; the machine then runs the named one as its base.
-struct Restart {
-  std::function<void()> base;
-};
 // Thrown when the program must end at once (a terminating signal, a closed test).
 struct Terminate {
   int status = 1;
@@ -81,50 +61,24 @@ class Machine {
   const Clock& clock() const { return clock_; }
   Backend& backend() { return *backend_; }
 
-  // Runs the main procedure; the exit procedure runs exactly once however it ends. Returns the
-  // status for the process.
-  int run(const std::function<void()>& mainProcedure);
-  void setExit(std::function<void()> procedure) { exit_ = std::move(procedure); }
-  [[noreturn]] void restart(std::function<void()> base);
   // From a signal handler or another thread: the program ends at its next wait.
   void requestTerminate(int status) {
     terminateStatus_.store(status);
     terminate_.store(true);
   }
+  // Throws Terminate when the end was requested.
+  void checkTerminate() const;
 
   // Input intake, for backends.
   void typeAhead(uint16_t keyboardWord);
   void mouseReport(const MouseReport& report);
   std::optional<MouseReport> takeMouseReport();
   bool mousePending() const { return !mouse_.empty(); }
+  // Moves type-ahead into the BIOS buffer as far as it has room.
+  void takeTypeAhead();
 
-  void setKeyboardHook(KeyboardHook* hook) { hook_ = hook; }
-  KeyboardHook* keyboardHook() const { return hook_; }
-
-  // KEYBOARD: is a key waiting (after the hook's renaming)?
-  bool keyWaiting();
-  // The code of the waiting key without reading it; 0 when none is waiting.
-  int peekKey();
-  // ASK: waits for one key, running the idle procedure meanwhile; returns its key code.
-  int ask();
-  // The same, giving the keyboard word (the key code follows from it and SETKEY).
-  uint16_t askWord();
-  // KEYCODE: the code of the last key read.
-  int lastKey() const { return lastKey_; }
-  uint16_t lastWord() const { return lastWord_; }
-  // SETKEY: from now on key code `from` is delivered as `to`; mapping a code to itself undoes it.
-  void setKey(int from, int to);
-  int mapKey(int code) const;
-
-  // ALERT ranges (at most 16): keys that end an accept.
-  bool alert(int first, int last);
-  void clearAlerts() { alerts_.clear(); }
-  bool isAlerted(int code) const;
-
-  // SETIDLE: runs while a key is awaited.
-  void setIdle(std::function<void()> procedure) { idle_ = std::move(procedure); }
-  // Blocks for up to one tick, or until input arrives, showing the display first. The idle
-  // procedure's loop waits with this, so that waiting costs no CPU.
+  // Blocks for up to one tick, or until input arrives, showing the display first; returns at
+  // once when the BIOS buffer holds a key.
   void waitTick();
   // Takes in what input has arrived, without waiting; shows the display at most once a tick.
   void pump();
@@ -141,29 +95,12 @@ class Machine {
   int runCommand(std::string_view commandLine);
 
  private:
-  std::optional<uint16_t> takeWord();
-  void moveTypeAhead();
-  void checkTerminate() const;
-
   Backend* backend_;
   Clock clock_;
   Display display_;
   BiosKeyboard bios_;
-  KeyboardHook* hook_ = nullptr;
   std::deque<uint16_t> typeAhead_;
   std::deque<MouseReport> mouse_;
-  std::optional<uint16_t> peeked_;
-  int lastKey_ = 0;
-  uint16_t lastWord_ = 0;
-  std::map<int, int> keyMap_;
-  struct Range {
-    int first, last;
-  };
-  std::vector<Range> alerts_;
-  std::function<void()> idle_;
-  bool inIdle_ = false;
-  std::function<void()> exit_;
-  bool exitRan_ = false;
   std::atomic<bool> terminate_{false};
   std::atomic<int> terminateStatus_{1};
   int64_t lastBellTick_ = -1;

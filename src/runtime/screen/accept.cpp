@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "runtime/pc/keys.h"
-#include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
@@ -134,15 +134,15 @@ void Screen::drawEdit() {
 }
 
 Screen::Step Screen::editEntry(int n) {
-  auto& m = pc::machine();
+  auto& rt = pc::runtime();
   const Field& f = def(n);
   const Picture& p = pictureOf(n);
   startEdit(n);
   for (;;) {
     drawEdit();
-    const int k = m.ask();
+    const int k = rt.ask();
     key_ = k;
-    if (m.isAlerted(k)) return Step::kEnd;
+    if (rt.isAlerted(k)) return Step::kEnd;
     if (handleHelp(n, k)) continue;
     std::string& text = edit_.text;
     int& cursor = edit_.cursor;
@@ -220,19 +220,19 @@ Screen::Step Screen::editEntry(int n) {
 }
 
 Screen::Step Screen::editPause(int n) {
-  auto& m = pc::machine();
+  auto& rt = pc::runtime();
   cursorOff();
   for (;;) {
-    const int k = m.ask();
+    const int k = rt.ask();
     key_ = k;
-    if (m.isAlerted(k)) return Step::kEnd;
+    if (rt.isAlerted(k)) return Step::kEnd;
     if (handleHelp(n, k)) continue;
     return Step::kForward;
   }
 }
 
 Screen::Step Screen::editMenu(int n) {
-  auto& m = pc::machine();
+  auto& rt = pc::runtime();
   const Field& f = def(n);
   FieldState& s = state(n);
   const int items = static_cast<int>(f.items.size());
@@ -241,9 +241,9 @@ Screen::Step Screen::editMenu(int n) {
   for (;;) {
     s.choice = std::clamp(s.choice, 1, items);
     drawMenu(n);
-    const int k = m.ask();
+    const int k = rt.ask();
     key_ = k;
-    if (m.isAlerted(k)) return Step::kEnd;
+    if (rt.isAlerted(k)) return Step::kEnd;
     if (handleHelp(n, k)) continue;
     switch (k) {
       case key::kUp:
@@ -287,16 +287,16 @@ Screen::Step Screen::editMenu(int n) {
 }
 
 Screen::Step Screen::editRepeat(int n) {
-  auto& m = pc::machine();
+  auto& rt = pc::runtime();
   FieldState& s = state(n);
   cursorOff();
   for (;;) {
     const int last = std::max(s.filled, 1);
     s.choice = std::clamp(s.choice, 1, last);
     paintBar(n);
-    const int k = m.ask();
+    const int k = rt.ask();
     key_ = k;
-    if (m.isAlerted(k)) return Step::kEnd;
+    if (rt.isAlerted(k)) return Step::kEnd;
     if (handleHelp(n, k)) continue;
     switch (k) {
       case key::kDown:

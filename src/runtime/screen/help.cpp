@@ -9,6 +9,7 @@
 #include "runtime/pc/cp437.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/screen/services.h"
 
 namespace wb::screen {
@@ -20,6 +21,11 @@ constexpr int kMaxTextCols = 70;
 constexpr int kMaxTextRows = 19;
 
 std::string& fileName() {
+  static std::string name;
+  return name;
+}
+
+std::string& shareFolder() {
   static std::string name;
   return name;
 }
@@ -88,7 +94,9 @@ std::vector<std::filesystem::path> searchFolders() {
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     folders.push_back(exe.parent_path());
-    folders.push_back(exe.parent_path().parent_path() / "share" / "wingbook");
+    if (!shareFolder().empty()) {
+      folders.push_back(exe.parent_path().parent_path() / "share" / shareFolder());
+    }
   }
   return folders;
 }
@@ -135,6 +143,10 @@ void setHelpFile(std::string_view name) {
 
 const std::string& helpFile() {
   return fileName();
+}
+
+void setShareFolder(std::string_view name) {
+  shareFolder() = name;
 }
 
 std::optional<HelpText> findTopic(std::string_view fileText, std::string_view topic) {
@@ -213,8 +225,7 @@ HelpText helpFor(std::string_view topic) {
 }
 
 void showHelp(std::string_view topic) {
-  auto& m = pc::machine();
-  auto& d = m.display();
+  auto& d = pc::machine().display();
   HelpText text = helpFor(topic);
   if (text.lines.empty()) text.lines.emplace_back();
   size_t widest = text.title.size() + 4;
@@ -239,7 +250,7 @@ void showHelp(std::string_view topic) {
   try {
     for (;;) {
       drawWindow(text, top, left, rows, cols, first);
-      const int key = m.ask();
+      const int key = pc::runtime().ask();
       if (key == pc::key::kDown) {
         first = std::min(first + 1, lastFirst);
       } else if (key == pc::key::kUp) {

@@ -9,7 +9,8 @@
 //   Type the date of the flight as mm/dd/yy.
 //
 // The file is looked up in the current folder first, then beside the running program and in
-// ../share/wingbook from there; its name matches ignoring case.
+// ../share/NAME from there, NAME being the program's share folder (see setShareFolder); its name
+// matches ignoring case.
 //
 // The help window: Up, Down, PgUp, PgDn, Home and End scroll a text longer than the window; any
 // other key (Esc, Enter, ...) closes it. A missing file or topic shows a short notice instead.
@@ -26,6 +27,9 @@ namespace wb::screen {
 // HELP: names the help file; ".HLP" is added to a name without an extension.
 void setHelpFile(std::string_view name);
 const std::string& helpFile();
+// The name of the program's folder under share/ where its help files are installed; the
+// application sets it once. Empty (the default): no such folder is searched.
+void setShareFolder(std::string_view name);
 
 struct HelpText {
   std::string title;

@@ -2,13 +2,13 @@
 // topic, fixed texts, boxes, display-only variables and its fields in screen order. Rows and
 // columns inside a screen are 1-based and relative to the window's top-left corner.
 //
-//   constexpr MenuItem kPostedItems[] = {{20, 52, "Yes"}, {20, 60, "No"}};
-//   constexpr Text kTexts[] = {{4, 15, "Flight Date"}, {12, 6, "Miles"}};
+//   constexpr MenuItem kPaidItems[] = {{20, 52, "Yes"}, {20, 60, "No"}};
+//   constexpr Text kTexts[] = {{4, 15, "Order Date"}, {12, 6, "Amount"}};
 //   const Field kFields[] = {
 //       hidden(2, 49),
-//       entry(4, 28, "@d", FLI.FLIGHTDATE, "DATEHELP"),
-//       entry(12, 12, "@n9,", FLI.MILES, "MILEHELP"),
-//       menu(FLI.POSTED, kPostedItems, "POSTHELP"),
+//       entry(4, 28, "@d", ORD.ORDERDATE, "DATEHELP"),
+//       entry(12, 12, "@n9,", ORD.AMOUNT, "AMOUNTHELP"),
+//       menu(ORD.PAID, kPaidItems, "PAIDHELP"),
 //       hidden(20, 62),
 //   };
 //   const ScreenDef kForm{.rows = 22, .cols = 66, .attr = 0x1F, .texts = kTexts,

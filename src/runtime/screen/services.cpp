@@ -5,6 +5,7 @@
 
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 
 namespace wb::screen {
 namespace {
@@ -144,7 +145,7 @@ StopAnswer stopBox(std::string_view message) {
   StopAnswer answer;
   try {
     for (;;) {
-      const int key = m.ask();
+      const int key = pc::runtime().ask();
       if (key == pc::key::kEsc || key == pc::key::kCtrlEsc || key == pc::key::kCtrlLetter + 'Q') {
         answer = StopAnswer::kQuit;
         break;
@@ -170,7 +171,7 @@ void setStopQuit(std::function<void()> quit) {
 void stop(std::string_view message) {
   if (stopBox(message) == StopAnswer::kGoOn) return;
   if (services().stopQuit) services().stopQuit();
-  pc::machine().restart([] {});
+  pc::runtime().restart([] {});
 }
 
 }  // namespace wb::screen

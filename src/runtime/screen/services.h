@@ -44,7 +44,7 @@ StopAnswer stopBox(std::string_view message);
 void stop(std::string_view message);
 // The way STOP ends the program. By default a restart at an empty base procedure: every active
 // procedure is abandoned (their windows close), the exit procedure runs and the program ends.
-// The frame installs its restart at BAILOUT here.
+// The application installs its own way out here (a restart at a base procedure of its own).
 void setStopQuit(std::function<void()> quit);
 
 // Writes text at a display position through the colour map, without moving the place of the

@@ -27,6 +27,152 @@ constexpr int kPrivateFirst = 0xE000, kPrivateLast = 0xF8FF;
 constexpr std::string_view kPadNavigation = "468293710.5";
 }  // namespace kitty
 
+// Esc O with a final byte: the application keypad, and rxvt's Ctrl with the arrows. Other finals
+// are the cursor and function keys that also come as Esc [ (letterKey).
+struct Ss3Key {
+  enum class Kind : uint8_t {
+    kWord,      // the word, without modifiers
+    kChar,      // the word of typing ch
+    kCtrlWord,  // the word, with Ctrl down
+    kKeypad,    // the keypad key at position ch
+  };
+  char final;
+  Kind kind;
+  uint16_t word = 0;
+  char ch = 0;
+};
+constexpr Ss3Key plainWord(char final, uint16_t w) {
+  return {final, Ss3Key::Kind::kWord, w};
+}
+constexpr Ss3Key ctrlWord(char final, uint16_t w) {
+  return {final, Ss3Key::Kind::kCtrlWord, w};
+}
+constexpr Ss3Key typed(char final, char ch) {
+  return {final, Ss3Key::Kind::kChar, 0, ch};
+}
+constexpr Ss3Key pad(char final, char position) {
+  return {final, Ss3Key::Kind::kKeypad, 0, position};
+}
+constexpr Ss3Key kSs3Keys[] = {
+    plainWord('j', pc::word::kPadStar),
+    plainWord('k', pc::word::kPadPlus),
+    plainWord('m', pc::word::kPadMinus),
+    plainWord('M', pc::word::kPadEnter),
+    plainWord('o', pc::word::kPadSlash),
+    typed('l', ','),
+    typed('X', '='),
+    pad('n', '.'),
+    pad('p', '0'),
+    pad('q', '1'),
+    pad('r', '2'),
+    pad('s', '3'),
+    pad('t', '4'),
+    pad('u', '5'),
+    pad('v', '6'),
+    pad('w', '7'),
+    pad('x', '8'),
+    pad('y', '9'),
+    ctrlWord('a', pc::word::kCtrlUp),
+    ctrlWord('b', pc::word::kCtrlDown),
+    ctrlWord('c', pc::word::kCtrlRight),
+    ctrlWord('d', pc::word::kCtrlLeft),
+};
+
+// The keys of Esc [ n ~ and of Esc [ letter: the keys without a character (Ctrl picks their Ctrl
+// word), the function keys (the modifiers pick their word), and fixed words.
+struct SequenceKey {
+  enum class Kind : uint8_t { kNav, kFunction, kWord };
+  int id;  // the number before ~, or the final letter
+  Kind kind;
+  NavKey nav = NavKey::kUp;
+  int function = 0;
+  uint16_t word = 0;
+  bool addsShift = false;  // the sequence itself says Shift is down
+};
+constexpr SequenceKey nav(int id, NavKey k) {
+  return {id, SequenceKey::Kind::kNav, k};
+}
+constexpr SequenceKey fn(int id, int n) {
+  return {id, SequenceKey::Kind::kFunction, NavKey::kUp, n};
+}
+constexpr SequenceKey shiftFn(int id, int n) {
+  return {id, SequenceKey::Kind::kFunction, NavKey::kUp, n, 0, true};
+}
+constexpr SequenceKey shiftWord(int id, uint16_t w) {
+  return {id, SequenceKey::Kind::kWord, NavKey::kUp, 0, w, true};
+}
+// Home and End come as 1 and 4 (vt220) or 7 and 8 (rxvt); F1-F5 as rxvt sends them (11-15),
+// F6-F12 as every terminal does, and the Linux console's Shift-F1 to Shift-F8 (25-34).
+constexpr SequenceKey kTildeKeys[] = {
+    nav(1, NavKey::kHome),
+    nav(7, NavKey::kHome),
+    nav(2, NavKey::kIns),
+    nav(3, NavKey::kDel),
+    nav(4, NavKey::kEnd),
+    nav(8, NavKey::kEnd),
+    nav(5, NavKey::kPgUp),
+    nav(6, NavKey::kPgDn),
+    fn(11, 1),
+    fn(12, 2),
+    fn(13, 3),
+    fn(14, 4),
+    fn(15, 5),
+    fn(17, 6),
+    fn(18, 7),
+    fn(19, 8),
+    fn(20, 9),
+    fn(21, 10),
+    fn(23, 11),
+    fn(24, 12),
+    shiftFn(25, 1),
+    shiftFn(26, 2),
+    shiftFn(28, 3),
+    shiftFn(29, 4),
+    shiftFn(31, 5),
+    shiftFn(32, 6),
+    shiftFn(33, 7),
+    shiftFn(34, 8),
+};
+// The arrows, Home and End, F1-F4 (vt100's PF1-PF4) and Shift-Tab (back tab).
+constexpr SequenceKey kLetterKeys[] = {
+    nav('A', NavKey::kUp),
+    nav('B', NavKey::kDown),
+    nav('C', NavKey::kRight),
+    nav('D', NavKey::kLeft),
+    nav('H', NavKey::kHome),
+    nav('F', NavKey::kEnd),
+    fn('P', 1),
+    fn('Q', 2),
+    fn('R', 3),
+    fn('S', 4),
+    shiftWord('Z', pc::word::kShiftTab),
+};
+
+// The key's word; adds Shift to the modifiers when the sequence says it.
+uint16_t wordOf(const SequenceKey& k, int& mods, bool& modsKnown) {
+  if (k.addsShift) {
+    mods |= termmod::kShift;
+    modsKnown = true;
+  }
+  switch (k.kind) {
+    case SequenceKey::Kind::kNav:
+      return navWord(k.nav, mods & termmod::kCtrl);
+    case SequenceKey::Kind::kFunction:
+      return pc::functionKeyWord(k.function, functionKeyMod(mods));
+    case SequenceKey::Kind::kWord:
+      break;
+  }
+  return k.word;
+}
+
+template <size_t N>
+const SequenceKey* findSequenceKey(const SequenceKey (&keys)[N], int id) {
+  for (const auto& k : keys) {
+    if (k.id == id) return &k;
+  }
+  return nullptr;
+}
+
 // Parameters of a control sequence: an optional private prefix (< = > ?), then fields separated
 // by ';', each with sub-fields separated by ':'. Absent numbers are -1.
 struct CsiParams {
@@ -108,6 +254,14 @@ void InputDecoder::key(std::vector<InputEvent>& out, uint16_t word, int termMods
   e.mods = flagBitsOf(termMods);
   e.modsKnown = true;
   out.push_back(e);
+}
+
+void InputDecoder::key(std::vector<InputEvent>& out, uint16_t word, int termMods, bool modsKnown) {
+  if (modsKnown) {
+    key(out, word, termMods);
+  } else {
+    key(out, word);
+  }
 }
 
 void InputDecoder::keypad(std::vector<InputEvent>& out, char position, int termMods) {
@@ -263,50 +417,25 @@ size_t InputDecoder::parseSs3(size_t pos, std::vector<InputEvent>& out, bool flu
   const CsiParams params = parseParams(std::string_view(buffer_.data() + pos + 2, i - pos - 2));
   const int mods = std::max(params.get(params.fields - 1, 0, 1) - 1, 0);
   const bool modsKnown = !bare;
-  switch (final) {
-    case 'j':
-      key(out, pc::word::kPadStar);
-      break;
-    case 'k':
-      key(out, pc::word::kPadPlus);
-      break;
-    case 'm':
-      key(out, pc::word::kPadMinus);
-      break;
-    case 'M':
-      key(out, 0xE00D);
-      break;
-    case 'o':
-      key(out, 0xE02F);
-      break;
-    case 'l':
-      key(out, pc::wordForChar(','));
-      break;
-    case 'X':
-      key(out, pc::wordForChar('='));
-      break;
-    case 'n':
-      keypad(out, '.', mods);
-      break;
-    case 'a':
-      key(out, navWord(NavKey::kUp, true), termmod::kCtrl);
-      break;
-    case 'b':
-      key(out, navWord(NavKey::kDown, true), termmod::kCtrl);
-      break;
-    case 'c':
-      key(out, navWord(NavKey::kRight, true), termmod::kCtrl);
-      break;
-    case 'd':
-      key(out, navWord(NavKey::kLeft, true), termmod::kCtrl);
-      break;
-    default:
-      if (final >= 'p' && final <= 'y') {
-        keypad(out, static_cast<char>('0' + final - 'p'), mods);
-      } else {
-        letterKey(static_cast<char>(final), mods, modsKnown, out);
-      }
+  for (const Ss3Key& k : kSs3Keys) {
+    if (k.final != static_cast<char>(final)) continue;
+    switch (k.kind) {
+      case Ss3Key::Kind::kWord:
+        key(out, k.word);
+        break;
+      case Ss3Key::Kind::kChar:
+        key(out, pc::wordForChar(static_cast<uint8_t>(k.ch)));
+        break;
+      case Ss3Key::Kind::kCtrlWord:
+        key(out, k.word, termmod::kCtrl);
+        break;
+      case Ss3Key::Kind::kKeypad:
+        keypad(out, k.ch, mods);
+        break;
+    }
+    return i + 1 - pos;
   }
+  letterKey(static_cast<char>(final), mods, modsKnown, out);
   return i + 1 - pos;
 }
 
@@ -468,97 +597,16 @@ void InputDecoder::interpretCsi(std::string_view body, char final, std::vector<I
 }
 
 void InputDecoder::tildeKey(int n, int mods, bool modsKnown, std::vector<InputEvent>& out) {
-  const bool ctrl = mods & termmod::kCtrl;
-  uint16_t word = 0;
-  switch (n) {
-    case 1:
-    case 7:
-      word = navWord(NavKey::kHome, ctrl);
-      break;
-    case 2:
-      word = navWord(NavKey::kIns, ctrl);
-      break;
-    case 3:
-      word = navWord(NavKey::kDel, ctrl);
-      break;
-    case 4:
-    case 8:
-      word = navWord(NavKey::kEnd, ctrl);
-      break;
-    case 5:
-      word = navWord(NavKey::kPgUp, ctrl);
-      break;
-    case 6:
-      word = navWord(NavKey::kPgDn, ctrl);
-      break;
-    default: {
-      // F1-F5 as rxvt sends them (11-15), F6-F12 as every terminal does, and the Linux
-      // console's Shift-F1 to Shift-F8 (25-34).
-      static constexpr std::array<int8_t, 35> kFunction = {
-          0, 0, 0, 0,  0, 0,  0,  0,  0,  0, 0,  1,  2, 3,  4,  5,  0, 6,
-          7, 8, 9, 10, 0, 11, 12, -1, -2, 0, -3, -4, 0, -5, -6, -7, -8};
-      if (n < 0 || n >= static_cast<int>(kFunction.size()) || kFunction[n] == 0) return;
-      int f = kFunction[n];
-      if (f < 0) {
-        f = -f;
-        mods |= termmod::kShift;
-        modsKnown = true;
-      }
-      word = pc::functionKeyWord(f, functionKeyMod(mods));
-    }
-  }
-  if (modsKnown) {
-    key(out, word, mods);
-  } else {
-    key(out, word);
+  if (const SequenceKey* k = findSequenceKey(kTildeKeys, n)) {
+    const uint16_t word = wordOf(*k, mods, modsKnown);
+    key(out, word, mods, modsKnown);
   }
 }
 
 void InputDecoder::letterKey(char final, int mods, bool modsKnown, std::vector<InputEvent>& out) {
-  const bool ctrl = mods & termmod::kCtrl;
-  uint16_t word = 0;
-  switch (final) {
-    case 'A':
-      word = navWord(NavKey::kUp, ctrl);
-      break;
-    case 'B':
-      word = navWord(NavKey::kDown, ctrl);
-      break;
-    case 'C':
-      word = navWord(NavKey::kRight, ctrl);
-      break;
-    case 'D':
-      word = navWord(NavKey::kLeft, ctrl);
-      break;
-    case 'H':
-      word = navWord(NavKey::kHome, ctrl);
-      break;
-    case 'F':
-      word = navWord(NavKey::kEnd, ctrl);
-      break;
-    case 'P':
-      word = pc::functionKeyWord(1, functionKeyMod(mods));
-      break;
-    case 'Q':
-      word = pc::functionKeyWord(2, functionKeyMod(mods));
-      break;
-    case 'R':
-      word = pc::functionKeyWord(3, functionKeyMod(mods));
-      break;
-    case 'S':
-      word = pc::functionKeyWord(4, functionKeyMod(mods));
-      break;
-    case 'Z':
-      word = pc::word::kShiftTab;
-      mods |= termmod::kShift;
-      break;
-    default:
-      return;
-  }
-  if (modsKnown || final == 'Z') {
-    key(out, word, mods);
-  } else {
-    key(out, word);
+  if (const SequenceKey* k = findSequenceKey(kLetterKeys, final)) {
+    const uint16_t word = wordOf(*k, mods, modsKnown);
+    key(out, word, mods, modsKnown);
   }
 }
 
@@ -611,7 +659,7 @@ void InputDecoder::kittyKey(std::string_view body, std::vector<InputEvent>& out)
       return;
     }
     case kitty::kPadDivide:
-      key(out, 0xE02F, mods);
+      key(out, pc::word::kPadSlash, mods);
       return;
     case kitty::kPadMultiply:
       key(out, pc::word::kPadStar, mods);
@@ -623,7 +671,7 @@ void InputDecoder::kittyKey(std::string_view body, std::vector<InputEvent>& out)
       key(out, pc::word::kPadPlus, mods);
       return;
     case kitty::kPadEnter:
-      key(out, (mods & termmod::kCtrl) ? 0xE00A : 0xE00D, mods);
+      key(out, (mods & termmod::kCtrl) ? pc::word::kPadCtrlEnter : pc::word::kPadEnter, mods);
       return;
     case kitty::kPadEqual:
       key(out, pc::wordForChar('='), mods);

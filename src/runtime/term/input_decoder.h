@@ -47,6 +47,8 @@ class InputDecoder {
   void mouse(int code, int col, int row, bool release, std::vector<InputEvent>& out);
   void key(std::vector<InputEvent>& out, uint16_t word);
   void key(std::vector<InputEvent>& out, uint16_t word, int termMods);
+  // With the modifiers only when the sequence told them.
+  void key(std::vector<InputEvent>& out, uint16_t word, int termMods, bool modsKnown);
   void keypad(std::vector<InputEvent>& out, char position, int termMods);
 
   uint8_t byteAt(size_t i) const { return static_cast<uint8_t>(buffer_[i]); }

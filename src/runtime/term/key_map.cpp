@@ -12,26 +12,63 @@ struct NavWords {
 };
 // Indexed by NavKey. Ctrl with Up, Down, Ins and Del gives the enhanced keyboard's own words.
 constexpr std::array<NavWords, 10> kNav = {{
-    {pc::word::kUp, 0x8D00},
-    {pc::word::kDown, 0x9100},
+    {pc::word::kUp, pc::word::kCtrlUp},
+    {pc::word::kDown, pc::word::kCtrlDown},
     {pc::word::kRight, pc::word::kCtrlRight},
     {pc::word::kLeft, pc::word::kCtrlLeft},
     {pc::word::kHome, pc::word::kCtrlHome},
     {pc::word::kEnd, pc::word::kCtrlEnd},
-    {pc::word::kIns, 0x9200},
-    {pc::word::kDel, 0x9300},
+    {pc::word::kIns, pc::word::kCtrlIns},
+    {pc::word::kDel, pc::word::kCtrlDel},
     {pc::word::kPgUp, pc::word::kCtrlPgUp},
     {pc::word::kPgDn, pc::word::kCtrlPgDn},
 }};
 
-// Alt with the digit row: scan codes 0x78 (Alt-1) to 0x81 (Alt-0), then Alt-- and Alt-=.
+// Alt with the digit row, and with - and =.
 uint16_t altDigitWord(uint8_t ch) {
-  if (ch >= '1' && ch <= '9') return static_cast<uint16_t>((0x78 + ch - '1') << 8);
-  if (ch == '0') return 0x8100;
-  if (ch == '-') return 0x8200;
-  if (ch == '=') return 0x8300;
+  if (ch >= '1' && ch <= '9') return static_cast<uint16_t>(pc::word::kAlt1 + ((ch - '1') << 8));
+  if (ch == '0') return pc::word::kAlt0;
+  if (ch == '-') return pc::word::kAltMinus;
+  if (ch == '=') return pc::word::kAltEqual;
   return 0;
 }
+
+template <typename T>
+struct ByteTo {
+  uint8_t byte;
+  T value;
+};
+template <typename T, size_t N>
+const T* lookUp(const ByteTo<T> (&table)[N], uint8_t byte) {
+  for (const auto& e : table) {
+    if (e.byte == byte) return &e.value;
+  }
+  return nullptr;
+}
+
+// Control bytes that are not Ctrl with a letter, and Del (see byteWord in key_map.h).
+constexpr ByteTo<uint16_t> kControlBytes[] = {
+    {0x00, pc::word::kCtrlAt},         {0x08, pc::word::kBackspace}, {0x09, pc::word::kTab},
+    {0x0A, pc::word::kCtrlEnter},      {0x0D, pc::word::kEnter},     {0x1B, pc::word::kEsc},
+    {0x1C, pc::word::kCtrlBackslash},  {0x1D, pc::word::kCtrlEsc},   {0x1E, pc::word::kCtrlCaret},
+    {0x1F, pc::word::kCtrlUnderscore}, {0x7F, pc::word::kBackspace},
+};
+
+// Ctrl with a key that is not a letter, as a terminal reports it by its character: the keys
+// whose control characters have words (the US layout's Ctrl-2 and Ctrl-6 give Ctrl-@ and Ctrl-^).
+constexpr ByteTo<uint16_t> kCtrlPunctuation[] = {
+    {'2', pc::word::kCtrlAt},         {'@', pc::word::kCtrlAt},
+    {' ', pc::word::kCtrlAt},         {'[', pc::word::kEsc},
+    {']', pc::word::kCtrlEsc},        {'\\', pc::word::kCtrlBackslash},
+    {'6', pc::word::kCtrlCaret},      {'^', pc::word::kCtrlCaret},
+    {'-', pc::word::kCtrlUnderscore}, {'_', pc::word::kCtrlUnderscore},
+};
+
+// The PC's scan codes of the keypad's digit positions.
+constexpr ByteTo<uint8_t> kPadScans[] = {
+    {'7', 0x47}, {'8', 0x48}, {'9', 0x49}, {'4', 0x4B}, {'5', 0x4C}, {'6', 0x4D},
+    {'1', 0x4F}, {'2', 0x50}, {'3', 0x51}, {'0', 0x52}, {'.', 0x53},
+};
 
 bool isLetter(char32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -60,32 +97,7 @@ uint16_t navWord(NavKey key, bool ctrl) {
 }
 
 uint16_t byteWord(uint8_t byte) {
-  switch (byte) {
-    case 0x00:
-      return 0x0300;  // Ctrl-@, as Ctrl-2 gives it
-    case 0x08:
-      return pc::word::kBackspace;
-    case 0x09:
-      return pc::word::kTab;
-    case 0x0A:
-      return pc::word::kCtrlEnter;
-    case 0x0D:
-      return pc::word::kEnter;
-    case 0x1B:
-      return pc::word::kEsc;
-    case 0x1C:
-      return 0x2B1C;  // Ctrl-backslash
-    case 0x1D:
-      return pc::word::kCtrlEsc;
-    case 0x1E:
-      return 0x071E;  // Ctrl-^
-    case 0x1F:
-      return 0x0C1F;  // Ctrl-_
-    case 0x7F:
-      return pc::word::kBackspace;
-    default:
-      break;
-  }
+  if (const uint16_t* w = lookUp(kControlBytes, byte)) return *w;
   if (byte < 0x20) return pc::ctrlLetterWord(static_cast<char>('A' + byte - 1));
   if (byte < 0x80) return pc::wordForChar(byte);
   return 0;
@@ -138,58 +150,16 @@ CodepointKey codepointWord(char32_t c, int termMods) {
     if (uint16_t w = altDigitWord(static_cast<uint8_t>(c))) return {w};
   }
   if (ctrl && c < 0x80) {
-    switch (c) {
-      case '2':
-      case '@':
-      case ' ':
-        return {0x0300};
-      case '[':
-        return {pc::word::kEsc};
-      case ']':
-        return {pc::word::kCtrlEsc};
-      case '\\':
-        return {0x2B1C};
-      case '6':
-      case '^':
-        return {0x071E};
-      case '-':
-      case '_':
-        return {0x0C1F};
-      default:
-        return {};
-    }
+    if (const uint16_t* w = lookUp(kCtrlPunctuation, static_cast<uint8_t>(c))) return {*w};
+    return {};
   }
   if (auto w = charWord(c)) return {w};
   return {std::nullopt, c >= 0x20};
 }
 
 uint8_t keypadScan(char key) {
-  switch (key) {
-    case '7':
-      return 0x47;
-    case '8':
-      return 0x48;
-    case '9':
-      return 0x49;
-    case '4':
-      return 0x4B;
-    case '5':
-      return 0x4C;
-    case '6':
-      return 0x4D;
-    case '1':
-      return 0x4F;
-    case '2':
-      return 0x50;
-    case '3':
-      return 0x51;
-    case '0':
-      return 0x52;
-    case '.':
-      return 0x53;
-    default:
-      return 0;
-  }
+  const uint8_t* scan = lookUp(kPadScans, static_cast<uint8_t>(key));
+  return scan ? *scan : 0;
 }
 
 }  // namespace wb::term

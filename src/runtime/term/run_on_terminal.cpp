@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/pc/clock.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/term/signals.h"
 
 namespace wb::term {
@@ -27,15 +28,16 @@ int runOnTerminal(std::string_view programName, const std::function<void()>& pro
   if (configure) configure(backend);
   pc::SystemTimeSource time;
   pc::Machine machine(backend, time);
+  pc::Runtime runtime(machine);
   SignalHandlers signals(machine, tty->fd());
   if (!backend.start()) {
     std::fprintf(stderr, "%s: the terminal cannot be switched to raw mode\n", name.c_str());
     return 1;
   }
-  int status = 70;
+  int status = pc::kFailureStatus;
   std::string failure;
   try {
-    status = machine.run(program);
+    status = runtime.run(program);
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {

@@ -9,10 +9,10 @@
 namespace wb::term {
 
 // Checks that stdin is a terminal, opens it, builds the PC on the system clock, installs the
-// signal handlers and runs `program` as the machine's main procedure; the terminal is restored
+// signal handlers and runs `program` as the runtime's main procedure; the terminal is restored
 // however it ends. `configure` may adjust the backend first (the Alt-tap handler). Returns the
-// process status: the program's, 1 without a terminal, 70 after an unexpected exception (its
-// message on stderr), 128 + n after terminating signal n.
+// process status: the program's, 1 without a terminal, pc::kFailureStatus after an unexpected
+// exception (its message on stderr), 128 + n after terminating signal n.
 int runOnTerminal(std::string_view programName, const std::function<void()>& program,
                   const std::function<void(TerminalBackend&)>& configure = {});
 

@@ -11,22 +11,37 @@
 namespace wb::term {
 namespace {
 
-// Alternate screen, the application keypad (so that keypad * - + and Enter are told from the
-// main keys), no auto-wrap (the writer places every cell), line feed without carriage
-// return (the writer moves down with it), SGR mouse reports for presses,
-// releases and drags, bracketed paste, focus reports, xterm's modified keys; then the query for
-// the kitty keyboard protocol, whose answer turns that on.
+// The terminal modes the program runs in, one a line.
 constexpr std::string_view kSetup =
-    "\x1b[?1049h\x1b=\x1b[?7l\x1b[20l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1004h\x1b[>"
-    "4;2m"
-    "\x1b[?u";
+    "\x1b[?1049h"  // the alternate screen: the shell's screen comes back on exit
+    "\x1b="        // the application keypad: keypad * - + and Enter are told from the main keys
+    "\x1b[?7l"     // no auto-wrap: the writer places every cell, the last column included
+    "\x1b[20l"     // line feed without carriage return: the writer moves down with it
+    "\x1b[?1000h"  // mouse reports of presses and releases
+    "\x1b[?1002h"  // ... and of movement with a button held (drags)
+    "\x1b[?1006h"  // ... in SGR form, with no column limit and telling which button came up
+    "\x1b[?2004h"  // bracketed paste: control characters in pasted text are not taken for keys
+    "\x1b[?1004h"  // focus reports: leaving the window lets go of the modifier keys held
+    "\x1b[>4;2m"   // xterm's modified keys: Ctrl and Alt with any key are reported
+    "\x1b[?u";     // the query for the kitty keyboard protocol, whose answer turns that on
 // Kitty keyboard flags: disambiguate (1), event types (2) for the Alt tap, all keys as escape
 // codes (8) so that modifier keys and the keypad report, with their text (16).
 constexpr std::string_view kKittyPush = "\x1b[>27u";
 constexpr std::string_view kKittyPop = "\x1b[<u";
+// The modes of kSetup undone in reverse order, with the colours and the cursor back.
 constexpr std::string_view kRestore =
-    "\x1b[>4m\x1b[?1004l\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?7h"
-    "\x1b>\x1b[?1049l\x1b[?25h";
+    "\x1b[>4m"     // modified keys off
+    "\x1b[?1004l"  // focus reports off
+    "\x1b[?2004l"  // bracketed paste off
+    "\x1b[?1006l"  // SGR mouse reports off
+    "\x1b[?1002l"  // drag reports off
+    "\x1b[?1000l"  // mouse reports off
+    "\x1b[0m"      // the default colours
+    "\x1b[?25h"    // the cursor shown
+    "\x1b[?7h"     // auto-wrap on
+    "\x1b>"        // the numeric keypad
+    "\x1b[?1049l"  // the shell's screen back
+    "\x1b[?25h";   // the cursor shown on that screen too
 
 constexpr uint8_t kModifierBits =
     pc::flag::kLeftShift | pc::flag::kRightShift | pc::flag::kCtrl | pc::flag::kAlt;

@@ -4,6 +4,7 @@
 
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/term/run_on_terminal.h"
 
 namespace {
@@ -38,19 +39,19 @@ int main(int argc, char** argv) {
     auto& m = wb::pc::machine();
     m.display().putText(1, 1, "\xC9\xCD\xCD probe ready \xCD\xCD\xBB", 0x1E);
     m.display().setCursor(3, 1);
-    m.waitTick();
+    wb::pc::runtime().waitTick();
     line("ready");
     for (;;) {
       while (auto r = m.takeMouseReport()) {
         line("mouse %s buttons=%d row=%d col=%d shift=%d flags=%02X", kindName(r->kind), r->buttons,
              r->row, r->col, r->shift ? 1 : 0, m.bios().flags());
       }
-      while (m.keyWaiting()) {
-        const uint16_t w = m.askWord();
+      while (wb::pc::runtime().keyWaiting()) {
+        const uint16_t w = wb::pc::runtime().askWord();
         line("key %04X", w);
         if (w == wb::pc::wordForChar('q')) return;
       }
-      m.waitTick();
+      wb::pc::runtime().waitTick();
     }
   });
   line("exit %d", status);

@@ -16,7 +16,7 @@ using pc::machine;
 void echoProgram() {
   auto& m = machine();
   for (int n = 0;; ++n) {
-    const int code = m.ask();
+    const int code = pc::runtime().ask();
     if (code == pc::key::kEsc) return;
     if (code == 'b') m.beep();
     m.display().write(1, 1, "key " + std::to_string(code) + "   ", 0x1F);
@@ -62,9 +62,9 @@ TEST(Scenario, RunsInItsOwnFolder) {
 void tickProgram() {
   auto& m = machine();
   const int64_t t0 = m.clock().ticks();
-  m.setIdle(
+  pc::runtime().setIdle(
       [&m, t0] { m.display().write(3, 1, std::to_string(m.clock().ticks() - t0) + " ", 0x07); });
-  m.ask();
+  pc::runtime().ask();
 }
 
 TEST(Scenario, TheClockMovesOnlyWhenTheTestMovesIt) {
@@ -91,8 +91,8 @@ TEST(Scenario, MouseReportsReachTheMachineWithShift) {
         seen.push_back(*r);
         shifted = shifted || (m.bios().flags() & pc::flag::kLeftShift);
       }
-      if (m.keyWaiting()) return;
-      m.waitTick();
+      if (pc::runtime().keyWaiting()) return;
+      pc::runtime().waitTick();
     }
   });
   s.start();
@@ -110,8 +110,8 @@ TEST(Scenario, AnUnfinishedProgramIsEndedThroughItsExitProcedure) {
   int exits = 0;
   {
     Scenario s([&] {
-      machine().setExit([&] { ++exits; });
-      machine().ask();
+      pc::runtime().setExit([&] { ++exits; });
+      pc::runtime().ask();
     });
     s.start();
   }
@@ -120,7 +120,7 @@ TEST(Scenario, AnUnfinishedProgramIsEndedThroughItsExitProcedure) {
 
 TEST(Scenario, AFailureInTheProgramReachesTheTest) {
   Scenario s([] {
-    machine().ask();
+    pc::runtime().ask();
     throw std::logic_error("broken");
   });
   s.start();

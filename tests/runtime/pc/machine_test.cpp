@@ -6,6 +6,7 @@
 
 #include "runtime/pc/dates.h"
 #include "runtime/pc/keys.h"
+#include "runtime/pc/runtime.h"
 
 namespace wb::pc {
 namespace {
@@ -36,6 +37,7 @@ struct MachineTest : ::testing::Test {
   ManualTimeSource time{LocalTime{dateOf(12, 13, 2026), 9LL * 3600 * 1'000'000}};
   ScriptBackend backend;
   Machine m{backend, time};
+  Runtime rt{m};
   MachineTest() { backend.time = &time; }
 };
 
@@ -75,33 +77,33 @@ TEST(BiosKeyboard, FlagsAreReadAndWrittenOthersAreNot) {
 }
 
 TEST_F(MachineTest, AskAppliesKeyMappingAndRemembersTheKey) {
-  m.setKey(key::kTab, key::kDown);
-  m.setKey(key::kShiftTab, key::kUp);
+  rt.setKey(key::kTab, key::kDown);
+  rt.setKey(key::kShiftTab, key::kUp);
   m.typeAhead(w("Tab"));
   m.typeAhead(w("Shift-Tab"));
   m.typeAhead(w("x"));
-  EXPECT_EQ(m.ask(), key::kDown);
-  EXPECT_EQ(m.lastWord(), w("Tab"));
-  EXPECT_EQ(m.ask(), key::kUp);
-  EXPECT_EQ(m.ask(), 'x');
-  EXPECT_EQ(m.lastKey(), 'x');
-  m.setKey(key::kTab, key::kTab);  // undone
+  EXPECT_EQ(rt.ask(), key::kDown);
+  EXPECT_EQ(rt.lastWord(), w("Tab"));
+  EXPECT_EQ(rt.ask(), key::kUp);
+  EXPECT_EQ(rt.ask(), 'x');
+  EXPECT_EQ(rt.lastKey(), 'x');
+  rt.setKey(key::kTab, key::kTab);  // undone
   m.typeAhead(w("Tab"));
-  EXPECT_EQ(m.ask(), key::kTab);
+  EXPECT_EQ(rt.ask(), key::kTab);
 }
 
 TEST_F(MachineTest, AskRunsTheIdleProcedureAndWaitsWithoutSpinning) {
   int idleCalls = 0;
-  m.setIdle([&] { ++idleCalls; });
+  rt.setIdle([&] { ++idleCalls; });
   backend.script = {w("Enter")};
-  EXPECT_EQ(m.ask(), key::kEnter);
+  EXPECT_EQ(rt.ask(), key::kEnter);
   EXPECT_GE(idleCalls, 1);
   EXPECT_EQ(backend.waits, 1);
 }
 
 TEST_F(MachineTest, TypeAheadBeyondTheBufferIsKeptInOrder) {
   for (int i = 0; i < 40; ++i) m.typeAhead(wordForChar(static_cast<uint8_t>('A' + i % 26)));
-  for (int i = 0; i < 40; ++i) ASSERT_EQ(m.ask(), 'A' + i % 26);
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(rt.ask(), 'A' + i % 26);
 }
 
 class RenamingHook : public KeyboardHook {
@@ -122,27 +124,27 @@ class RenamingHook : public KeyboardHook {
 
 TEST_F(MachineTest, HookRenamesSwallowsAndFeedsQueuedWordsAfterTypedOnes) {
   RenamingHook hook;
-  m.setKeyboardHook(&hook);
+  rt.setKeyboardHook(&hook);
   hook.queue = {w("q")};
   m.typeAhead(w("Alt-N"));
   m.typeAhead(w("F9"));
   m.typeAhead(w("a"));
-  EXPECT_TRUE(m.keyWaiting());
-  EXPECT_EQ(m.ask(), 12);
-  EXPECT_EQ(m.ask(), 'a');
-  EXPECT_EQ(m.ask(), 'q');  // the queue comes only once the buffer is empty
+  EXPECT_TRUE(rt.keyWaiting());
+  EXPECT_EQ(rt.ask(), 12);
+  EXPECT_EQ(rt.ask(), 'a');
+  EXPECT_EQ(rt.ask(), 'q');  // the queue comes only once the buffer is empty
 }
 
 TEST_F(MachineTest, AlertRangesAtMostSixteen) {
-  EXPECT_TRUE(m.alert(3, 6));
-  EXPECT_TRUE(m.alert(280, 280));
-  EXPECT_TRUE(m.isAlerted(4));
-  EXPECT_TRUE(m.isAlerted(280));
-  EXPECT_FALSE(m.isAlerted(7));
-  for (int i = 0; i < 14; ++i) EXPECT_TRUE(m.alert(1000 + i, 1000 + i));
-  EXPECT_FALSE(m.alert(2000, 2000));
-  m.clearAlerts();
-  EXPECT_FALSE(m.isAlerted(4));
+  EXPECT_TRUE(rt.alert(3, 6));
+  EXPECT_TRUE(rt.alert(280, 280));
+  EXPECT_TRUE(rt.isAlerted(4));
+  EXPECT_TRUE(rt.isAlerted(280));
+  EXPECT_FALSE(rt.isAlerted(7));
+  for (int i = 0; i < 14; ++i) EXPECT_TRUE(rt.alert(1000 + i, 1000 + i));
+  EXPECT_FALSE(rt.alert(2000, 2000));
+  rt.clearAlerts();
+  EXPECT_FALSE(rt.isAlerted(4));
 }
 
 TEST_F(MachineTest, BeepAtMostOncePerTick) {
@@ -157,9 +159,9 @@ TEST_F(MachineTest, BeepAtMostOncePerTick) {
 TEST_F(MachineTest, RestartAbandonsProceduresAndTheExitProcedureRunsOnce) {
   int exits = 0, after = 0;
   bool bailoutRan = false;
-  m.setExit([&] { ++exits; });
-  const int status = m.run([&] {
-    m.restart([&] { bailoutRan = true; });
+  rt.setExit([&] { ++exits; });
+  const int status = rt.run([&] {
+    rt.restart([&] { bailoutRan = true; });
     ++after;
   });
   EXPECT_EQ(status, 0);
@@ -170,15 +172,16 @@ TEST_F(MachineTest, RestartAbandonsProceduresAndTheExitProcedureRunsOnce) {
 
 TEST_F(MachineTest, TerminateEndsAtTheNextWaitAndRunsTheExitProcedure) {
   int exits = 0;
-  m.setExit([&] { ++exits; });
+  rt.setExit([&] { ++exits; });
   backend.script.clear();
-  EXPECT_EQ(m.run([&] { m.ask(); }), 99);  // the script's end ends the program
+  EXPECT_EQ(rt.run([&] { rt.ask(); }), 99);  // the script's end ends the program
   EXPECT_EQ(exits, 1);
 
   Machine other{backend, time};
-  other.setExit([&] { ++exits; });
+  Runtime otherRt{other};
+  otherRt.setExit([&] { ++exits; });
   other.requestTerminate(143);
-  EXPECT_EQ(other.run([&] { other.ask(); }), 143);
+  EXPECT_EQ(otherRt.run([&] { otherRt.ask(); }), 143);
   EXPECT_EQ(exits, 2);
 }
 

@@ -177,13 +177,13 @@ TEST_F(Form, UpStoresTheFieldAndMovesBackDownMovesOn) {
 TEST_F(Form, AnAlertedKeyEndsTheAcceptOnTheCurrentFieldWithoutStoring) {
   Screen s(def);
   s.select(4);
-  rig.machine.alert(key::kCtrlEnter, key::kCtrlEnter);
+  rig.runtime.alert(key::kCtrlEnter, key::kCtrlEnter);
   rig.keys({"abc", "Ctrl-Enter"});
   s.accept();
   EXPECT_EQ(s.field(), 4);
   EXPECT_EQ(s.nextField(), 4);
   EXPECT_EQ(s.keyCode(), key::kCtrlEnter);
-  EXPECT_EQ(rig.machine.lastKey(), key::kCtrlEnter);
+  EXPECT_EQ(rig.runtime.lastKey(), key::kCtrlEnter);
   EXPECT_EQ(name(), std::string(15, ' '));
   EXPECT_EQ(s.contents(4), "abc            ");
   s.update();  // what the frame does on Ctrl-Enter: the screen into the variables
@@ -193,13 +193,13 @@ TEST_F(Form, AnAlertedKeyEndsTheAcceptOnTheCurrentFieldWithoutStoring) {
 TEST_F(Form, KeyMappingTurnsTabIntoDown) {
   Screen s(def);
   s.select(3);
-  rig.machine.setKey(key::kTab, key::kDown);
+  rig.runtime.setKey(key::kTab, key::kDown);
   rig.keys({"ua", "Tab"});
   s.accept();
   EXPECT_EQ(s.field(), 3);
   EXPECT_EQ(s.keyCode(), key::kDown);
   EXPECT_EQ(std::string(rec.code, 2), "UA");
-  rig.machine.setKey(key::kTab, key::kTab);
+  rig.runtime.setKey(key::kTab, key::kTab);
 }
 
 TEST_F(Form, SelectClampsAndCountsRelativeToTheCurrentField) {
@@ -227,7 +227,7 @@ TEST_F(Form, SelectClampsAndCountsRelativeToTheCurrentField) {
 TEST_F(Form, ImmediateCompletionReadsNoKeyAndLastsUntilAPlainSelect) {
   Screen s(def);
   s.select(4);
-  rig.machine.alert(key::kCtrlEnter, key::kCtrlEnter);
+  rig.runtime.alert(key::kCtrlEnter, key::kCtrlEnter);
   rig.keys({"Bob", "Ctrl-Enter"});
   s.accept();
   rig.keys({"z"});  // a key waiting must stay in the buffer
@@ -294,7 +294,7 @@ TEST_F(Form, UpdateKeepsAValueWhoseShownTextHasNotChanged) {
 TEST_F(Form, UpdateRefusesTextThePictureCannotHold) {
   Screen s(def);
   s.select(2);
-  rig.machine.alert(key::kCtrlEnter, key::kCtrlEnter);
+  rig.runtime.alert(key::kCtrlEnter, key::kCtrlEnter);
   rig.keys({"02/30/91", "Ctrl-Enter"});
   s.accept();
   const auto bells = rig.machine.bells();
@@ -338,7 +338,7 @@ TEST_F(Table, KeysTheTableHandlesEndTheFieldAtOnce) {
     s.accept();
     EXPECT_EQ(s.field(), 3) << name;
     EXPECT_EQ(s.choice(), 2) << name;
-    EXPECT_EQ(s.keyCode(), rig.machine.lastKey()) << name;
+    EXPECT_EQ(s.keyCode(), rig.runtime.lastKey()) << name;
   }
 }
 
@@ -381,7 +381,7 @@ TEST(PauseField, CompletesWithAnyKeyEscIncluded) {
     s.accept();
     EXPECT_EQ(s.field(), 2) << name;
     EXPECT_EQ(s.nextField(), 3) << name;
-    EXPECT_EQ(s.keyCode(), rig.machine.lastKey()) << name;
+    EXPECT_EQ(s.keyCode(), rig.runtime.lastKey()) << name;
   }
 }
 

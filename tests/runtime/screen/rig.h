@@ -1,5 +1,5 @@
-// A Machine on a scripted backend: keys are typed ahead, every look at the input is one tick
-// later (so that each beep is heard), and a wait with nothing more to come ends the test's
+// A Machine and its Runtime on a scripted backend: keys are typed ahead, every look at the input is
+// one tick later (so that each beep is heard), and a wait with nothing more to come ends the test's
 // program with Terminate instead of hanging.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 
 namespace wb::screen::testing {
 
@@ -40,6 +41,7 @@ struct Rig {
   pc::ManualTimeSource time{{40000, 0}};
   ScriptedBackend backend{time};
   pc::Machine machine{backend, time};
+  pc::Runtime runtime{machine};
 
   // Keys by name ("Enter", "F1", "Ctrl-Q") or, for names of more than one character that are
   // not keys, the characters typed one by one.

@@ -49,10 +49,10 @@ TEST(Stop, QuitEndsTheProgramThroughTheInstalledProcedureAndTheExitRunsOnce) {
   Rig rig;
   int exits = 0, bailouts = 0;
   bool after = false;
-  rig.machine.setExit([&] { ++exits; });
-  setStopQuit([&] { rig.machine.restart([&] { ++bailouts; }); });
+  rig.runtime.setExit([&] { ++exits; });
+  setStopQuit([&] { rig.runtime.restart([&] { ++bailouts; }); });
   rig.keys({"Esc"});
-  const int status = rig.machine.run([&] {
+  const int status = rig.runtime.run([&] {
     stop("fatal");
     after = true;
   });
@@ -69,7 +69,7 @@ TEST(Stop, EnterGoesOnAndTheDefaultQuitEndsTheProgram) {
   rig.keys({"Enter"});
   stop("not fatal");
   rig.keys({"Ctrl-Q"});
-  const int status = rig.machine.run([&] {
+  const int status = rig.runtime.run([&] {
     stop("fatal");
     after = true;
   });

@@ -87,12 +87,12 @@ TEST_F(Window, SavesTheDisplayBeneathAndRestoresItWhenItsScopeEnds) {
 }
 
 TEST_F(Window, NestedWindowsCloseInTurnAndARestartUnwindsThemAll) {
-  int status = rig.machine.run([&] {
+  int status = rig.runtime.run([&] {
     Screen outer(kPopup);
     Screen inner(kPopup, Position{10, 40});
     EXPECT_EQ(inner.row(), 10);
     EXPECT_EQ(currentScreen(), &inner);
-    rig.machine.restart([] {});
+    rig.runtime.restart([] {});
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(rig.machine.display().cells(), before);

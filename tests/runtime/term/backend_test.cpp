@@ -14,6 +14,7 @@
 #include "runtime/pc/clock.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/term/terminal_backend.h"
 
 namespace wb::term {
@@ -36,6 +37,7 @@ class TermBackend : public testing::Test {
     options.escapeDelayMicros = 500'000;  // sequences typed here are never cut by the delay
     backend_ = std::make_unique<TerminalBackend>(*tty_, options);
     machine_ = std::make_unique<pc::Machine>(*backend_, time_);
+    runtime_ = std::make_unique<pc::Runtime>(*machine_);
   }
   void TearDown() override {
     machine_.reset();
@@ -81,7 +83,7 @@ class TermBackend : public testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (got.size() < n && std::chrono::steady_clock::now() < deadline) {
       backend_->wait(*machine_, 100'000);
-      while (got.size() < n && machine_->keyWaiting()) got.push_back(machine_->askWord());
+      while (got.size() < n && runtime_->keyWaiting()) got.push_back(runtime_->askWord());
       drainOutput();
     }
     return got;
@@ -111,6 +113,7 @@ class TermBackend : public testing::Test {
   std::unique_ptr<Tty> tty_;
   std::unique_ptr<TerminalBackend> backend_;
   std::unique_ptr<pc::Machine> machine_;
+  std::unique_ptr<pc::Runtime> runtime_;
 };
 
 TEST_F(TermBackend, StartTakesTheTerminalAndStopGivesItBack) {
@@ -144,11 +147,12 @@ TEST_F(TermBackend, LoneEscWaitsOnlyForTheDelay) {
   options.escapeDelayMicros = 0;
   TerminalBackend quick(*tty_, options);
   pc::Machine machine(quick, time_);
+  pc::Runtime runtime(machine);
   ASSERT_TRUE(quick.start());
   ASSERT_EQ(::write(master_, "\x1b", 1), 1);
-  for (int i = 0; i < 50 && !machine.keyWaiting(); ++i) quick.wait(machine, 100'000);
-  ASSERT_TRUE(machine.keyWaiting());
-  EXPECT_EQ(machine.askWord(), pc::word::kEsc);
+  for (int i = 0; i < 50 && !runtime.keyWaiting(); ++i) quick.wait(machine, 100'000);
+  ASSERT_TRUE(runtime.keyWaiting());
+  EXPECT_EQ(runtime.askWord(), pc::word::kEsc);
   quick.stop();
 }
 
@@ -209,7 +213,7 @@ TEST_F(TermBackend, RejectedCharacterRingsTheBell) {
   for (int i = 0; i < 50 && machine_->bells() == 0; ++i) backend_->wait(*machine_, 100'000);
   EXPECT_EQ(machine_->bells(), 1);
   EXPECT_TRUE(readUntil("\a"));
-  EXPECT_FALSE(machine_->keyWaiting());
+  EXPECT_FALSE(runtime_->keyWaiting());
 }
 
 TEST_F(TermBackend, PresentWritesOnlyWhatChanged) {

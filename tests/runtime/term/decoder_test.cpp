@@ -72,6 +72,8 @@ const KeyCase kKeys[] = {
     {"Shift-Left is Left", "\x1b[1;2D", {0x4B00}},
     {"rxvt Ctrl-PgUp", "\x1b[5^", {0x8400}},
     {"rxvt Ctrl-Left", "\x1bOd", {0x7300}},
+    {"Ctrl-Up Ctrl-Down", "\x1b[1;5A\x1b[1;5B\x1bOa", {0x8D00, 0x9100, 0x8D00}},
+    {"Ctrl-Ins Ctrl-Del", "\x1b[2;5~\x1b[3;5~", {0x9200, 0x9300}},
     // Function keys, both forms, with modifiers.
     {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}},
     {"F5-F12",
@@ -92,6 +94,7 @@ const KeyCase kKeys[] = {
     {"old xterm Shift-F1", "\x1bO2P", {0x5400}},
     {"Linux console F1 F5", "\x1b[[A\x1b[[E", {0x3B00, 0x3F00}},
     {"Linux console Shift-F1", "\x1b[25~", {0x5400}},
+    {"Linux console Shift-F3 Shift-F8", "\x1b[28~\x1b[34~", {0x5600, 0x5B00}},
     {"rxvt F1 F3", "\x1b[11~\x1b[13~", {0x3B00, 0x3D00}},
     {"rxvt Ctrl-F2", "\x1b[12^", {functionKeyWord(2, Mod::kCtrl)}},
     {"rxvt Shift-F12", "\x1b[24$", {functionKeyWord(12, Mod::kShift)}},
@@ -117,6 +120,8 @@ const KeyCase kKeys[] = {
     {"Alt-O after the delay", "\x1bO", {0x1800}},
     // Keypad operators.
     {"keypad SS3", "\x1bOj\x1bOm\x1bOk", {0x372A, 0x4A2D, 0x4E2B}},
+    {"keypad Enter / , = SS3", "\x1bOM\x1bOo\x1bOl\x1bOX", {0xE00D, 0xE02F, 0x332C, 0x0D3D}},
+    {"keypad Enter with Ctrl kitty", "\x1b[57414u\x1b[57414;5u", {0xE00D, 0xE00A}},
     {"keypad kitty", "\x1b[57411u\x1b[57412u\x1b[57413u", {0x372A, 0x4A2D, 0x4E2B}},
     // Ctrl-Enter and Ctrl-Esc, and their stand-ins.
     {"Ctrl-Enter modifyOtherKeys", "\x1b[27;5;13~", {0x1C0A}},
@@ -125,6 +130,15 @@ const KeyCase kKeys[] = {
     {"Ctrl-Esc modifyOtherKeys", "\x1b[27;5;27~", {pc::word::kCtrlEsc}},
     {"Ctrl-Esc kitty", "\x1b[27;5u", {pc::word::kCtrlEsc}},
     {"Ctrl-] for Ctrl-Esc", "\x1d", {pc::word::kCtrlEsc}},
+    // Ctrl with keys whose control characters are not letters.
+    {"Ctrl-@ Ctrl-\\ Ctrl-^ Ctrl-_",
+     std::string("\x00\x1c\x1e\x1f", 4),
+     {0x0300, 0x2B1C, 0x071E, 0x0C1F}},
+    {"Ctrl-2 Ctrl-6 Ctrl-- by kitty", "\x1b[50;5u\x1b[54;5u\x1b[45;5u", {0x0300, 0x071E, 0x0C1F}},
+    {"Alt-0 Alt-- Alt-=",
+     "\x1b"
+     "0\x1b-\x1b=",
+     {0x8100, 0x8200, 0x8300}},
     // The kitty protocol's own forms of plain keys, its text, its repeats and releases.
     {"kitty Esc Enter Tab Backspace",
      "\x1b[27u\x1b[13u\x1b[9u\x1b[127u",
