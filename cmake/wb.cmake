@@ -28,7 +28,7 @@ function(wb_test name dir)
     add_dependencies(${name} wb_defaults_dat)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "WB_BINARY_DIR=${CMAKE_BINARY_DIR}")
+                       PROPERTIES ENVIRONMENT "WB_BINARY_DIR=${CMAKE_BINARY_DIR};WB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt of its own.

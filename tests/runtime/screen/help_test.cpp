@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -117,7 +118,10 @@ TEST_F(HelpFolder, F1InAnAcceptShowsTheScreensTopicWhenTheFieldHasNone) {
 
 // Every topic the program asks for is in the help sources, with some text.
 TEST(HelpTexts, EveryTopicThatTheScreensNameIsWritten) {
-  const fs::path sources = fs::path(__FILE__).parent_path() / "../../../data/help";
+  // The build's compiler cache may shorten __FILE__ to a relative path: ctest names the sources.
+  const char* root = std::getenv("WB_SOURCE_DIR");
+  ASSERT_NE(root, nullptr) << "run through ctest, which sets WB_SOURCE_DIR";
+  const fs::path sources = fs::path(root) / "data/help";
   auto read = [&](const char* name) {
     std::ifstream in(sources / name);
     std::stringstream s;
