@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <numeric>
+
+#include "tablix/key_order.h"
 
 namespace wb::tablix {
 
@@ -58,11 +59,12 @@ std::optional<Problem> ReportData::select(const BoundReport& report, std::vector
   const store::FileDecl& decl = declaration_->decl();
   const store::KeyDecl* key =
       report.key >= 0 ? &decl.keys[static_cast<size_t>(report.key)] : nullptr;
-  const size_t keyLength = key ? static_cast<size_t>(store::keyLength(decl, *key)) : 0;
-  // Each entry's key value followed by its record number, big-endian: comparing the bytes
-  // orders by the key, then by record number.
-  const size_t stride = keyLength + 4;
-  std::vector<uint8_t> entries;
+  const size_t expected = file_->records();
+  std::optional<KeyOrder> order;
+  if (key)
+    order.emplace(static_cast<size_t>(store::keyLength(decl, *key)), expected);
+  else
+    out.reserve(expected);
   if (store::Status s = file_->set(); !s)
     return failure("cannot be read: " + std::string(s.text()));
   for (;;) {
@@ -75,23 +77,10 @@ std::optional<Problem> ReportData::select(const BoundReport& report, std::vector
       out.push_back(n);
       continue;
     }
-    const size_t at = entries.size();
-    entries.resize(at + stride);
-    store::buildKeyValue(decl, *key, buffer_.data(), entries.data() + at);
-    for (int i = 0; i < 4; ++i)
-      entries[at + keyLength + i] = static_cast<uint8_t>(n >> (24 - 8 * i));
+    store::buildKeyValue(decl, *key, buffer_.data(), order->value());
+    order->add(n);
   }
-  if (!key) return std::nullopt;
-  out.resize(entries.size() / stride);
-  std::iota(out.begin(), out.end(), 0u);
-  const uint8_t* base = entries.data();
-  std::sort(out.begin(), out.end(), [base, stride](uint32_t a, uint32_t b) {
-    return std::memcmp(base + a * stride, base + b * stride, stride) < 0;
-  });
-  for (uint32_t& i : out) {
-    const uint8_t* p = base + i * stride + keyLength;
-    i = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-  }
+  if (order) out = order->sorted();
   return std::nullopt;
 }
 
