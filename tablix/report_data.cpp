@@ -8,6 +8,10 @@
 
 namespace wb::tablix {
 
+namespace {
+constexpr size_t kBatch = 64;  // records read before they are used
+}
+
 ReportData::~ReportData() {
   if (file_ && file_->isOpen()) file_->close();
 }
@@ -46,8 +50,22 @@ std::unique_ptr<ReportData> ReportData::open(const DatabaseFile& entry, const st
   return d;
 }
 
-const uint8_t* ReportData::read(uint32_t recordNumber) {
-  return file_->get(recordNumber) ? buffer_.data() : nullptr;
+std::optional<Problem> ReportData::readInOrder(const std::vector<uint32_t>& order,
+                                               const std::function<void(const uint8_t*)>& take) {
+  const size_t length = buffer_.size();
+  std::vector<uint8_t> batch(kBatch * length);
+  for (size_t first = 0; first < order.size(); first += kBatch) {
+    const size_t count = std::min(kBatch, order.size() - first);
+    size_t read = 0;
+    while (read < count && file_->get(order[first + read])) {
+      std::memcpy(batch.data() + read * length, buffer_.data(), length);
+      ++read;
+    }
+    // The records before one that is gone are still the report's.
+    for (size_t i = 0; i < read; ++i) take(batch.data() + i * length);
+    if (read < count) return unreadable(order[first + read]);
+  }
+  return std::nullopt;
 }
 
 Problem ReportData::unreadable(uint32_t recordNumber) const {
