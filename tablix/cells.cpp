@@ -1,5 +1,6 @@
 #include "tablix/cells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -20,7 +21,7 @@ void fill(char* out, int width, char c) {
 
 void putAt(std::string& line, size_t at, std::string_view text) {
   if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-  line.replace(at, text.size(), text);
+  std::copy(text.begin(), text.end(), line.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void putCell(std::string& line, const Column& column, std::string_view text) {
@@ -30,15 +31,20 @@ void putCell(std::string& line, const Column& column, std::string_view text) {
         text);
 }
 
-void formatNumberInto(const screen::Picture& p, double number, char* out) {
+NumberPicture::NumberPicture(const screen::Picture& picture)
+    : picture_(picture),
+      factor_(std::pow(10.0, picture.decimals)),
+      integerDigits_(picture.integerDigits()) {}
+
+void NumberPicture::format(double number, char* out) const {
+  const screen::Picture& p = picture_;
   if (p.width > kLongestFastNumber || p.decimals > kMostFastDecimals || p.decimals < 0) {
     const std::string s = screen::formatNumber(p, number);
     std::memcpy(out, s.data(), s.size());
     return;
   }
   if (!std::isfinite(number)) return fill(out, p.width, '*');
-  const double factor = std::pow(10.0, p.decimals);
-  const double scaled = std::round(std::fabs(number) * factor);
+  const double scaled = std::round(std::fabs(number) * factor_);
   if (scaled == 0 && p.blankZero) return fill(out, p.width, ' ');
   const bool negative = number < 0 && scaled != 0;
   if (scaled >= kTooLarge) return fill(out, p.width, '*');
@@ -58,7 +64,7 @@ void formatNumberInto(const screen::Picture& p, double number, char* out) {
     whole /= 10;
     ++digits;
   } while (whole > 0);
-  if (digits > p.integerDigits()) return fill(out, p.width, '*');
+  if (digits > integerDigits_) return fill(out, p.width, '*');
   if (negative) *--at = '-';
   const int length = static_cast<int>(body + sizeof body - at);
   if (length > p.width) return fill(out, p.width, '*');
@@ -66,7 +72,7 @@ void formatNumberInto(const screen::Picture& p, double number, char* out) {
   std::memcpy(out + p.width - length, at, static_cast<size_t>(length));
 }
 
-CellWriter::CellWriter(const Column& column) : column_(column) {
+CellWriter::CellWriter(const Column& column) : column_(column), number_(column.picture) {
   if (column.picture.kind == screen::Picture::Kind::kDate) dates_.resize(kKnownDates);
 }
 
@@ -76,7 +82,7 @@ void CellWriter::putNumber(double number, std::string& line) const {
     putCell(line, column_, screen::formatNumber(column_.picture, number));
     return;
   }
-  formatNumberInto(column_.picture, number, text);
+  number_.format(number, text);
   putCell(line, column_, {text, static_cast<size_t>(column_.picture.width)});
 }
 

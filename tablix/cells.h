@@ -19,8 +19,18 @@ void putAt(std::string& line, size_t at, std::string_view text);
 // A cell of the column's width: numbers to the right, the rest to the left; never wider.
 void putCell(std::string& line, const Column& column, std::string_view text);
 
-// Exactly picture.width characters into `out`, as screen::formatNumber gives them.
-void formatNumberInto(const screen::Picture& picture, double number, char* out);
+// A number picture with what showing a number needs of it worked out once.
+class NumberPicture {
+ public:
+  explicit NumberPicture(const screen::Picture& picture);
+  // Exactly the picture's width of characters into `out`, as screen::formatNumber gives them.
+  void format(double number, char* out) const;
+
+ private:
+  screen::Picture picture_;
+  double factor_;  // 10 to the decimals
+  int integerDigits_;
+};
 
 class CellWriter {
  public:
@@ -35,6 +45,7 @@ class CellWriter {
   std::string_view dateText(double dayNumber);
 
   const Column& column_;
+  NumberPicture number_;
   struct KnownDate {
     int64_t day = 0;
     bool known = false;

@@ -1,5 +1,8 @@
 #include "tablix/key_order.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -36,6 +39,15 @@ uint32_t recordNumberAt(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
+// Filling the entries of a large report page by page costs a fault per page: ask for large
+// pages over the room made for them (a hint; the system may refuse it).
+void askForLargePages(void* room, size_t bytes) {
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(room) + page - 1) / page * page;
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(room) + bytes) / page * page;
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 class KeyOrder::Entries {
@@ -53,7 +65,10 @@ class PackedEntries : public KeyOrder::Entries {
   using Entry = std::array<uint64_t, W>;
 
  public:
-  explicit PackedEntries(size_t expected) { entries_.reserve(expected); }
+  explicit PackedEntries(size_t expected) {
+    entries_.reserve(expected);
+    askForLargePages(entries_.data(), expected * sizeof(Entry));
+  }
 
   void add(const uint8_t* entry) override {
     Entry e;

@@ -28,7 +28,7 @@ TEST(Cells, NumbersAsThePicturesShowThem) {
     ASSERT_TRUE(picture) << text;
     for (double v : values) {
       std::string cell(static_cast<size_t>(picture->width), '?');
-      formatNumberInto(*picture, v, cell.data());
+      NumberPicture(*picture).format(v, cell.data());
       EXPECT_EQ(cell, screen::formatNumber(*picture, v)) << text << " " << v;
     }
   }
