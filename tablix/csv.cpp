@@ -51,17 +51,14 @@ std::optional<Problem> writeCsv(const BoundReport& report, ReportData& data,
     row += csvField(c.name);
   }
   out.line(row);
-  for (uint32_t n : order) {
-    const uint8_t* record = data.read(n);
-    if (!record) return data.unreadable(n);
+  return data.readInOrder(order, [&](const uint8_t* record) {
     row.clear();
     for (size_t i = 0; i < columns->size(); ++i) {
       if (i > 0) row += ',';
       row += csvField(valueText((*columns)[i], record));
     }
     out.line(row);
-  }
-  return std::nullopt;
+  });
 }
 
 }  // namespace wb::tablix

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <numeric>
+
+#include "tablix/key_order.h"
 
 namespace wb::tablix {
+
+namespace {
+constexpr size_t kBatch = 64;  // records read before they are used
+}
 
 ReportData::~ReportData() {
   if (file_ && file_->isOpen()) file_->close();
@@ -45,8 +50,22 @@ std::unique_ptr<ReportData> ReportData::open(const DatabaseFile& entry, const st
   return d;
 }
 
-const uint8_t* ReportData::read(uint32_t recordNumber) {
-  return file_->get(recordNumber) ? buffer_.data() : nullptr;
+std::optional<Problem> ReportData::readInOrder(const std::vector<uint32_t>& order,
+                                               const std::function<void(const uint8_t*)>& take) {
+  const size_t length = buffer_.size();
+  std::vector<uint8_t> batch(kBatch * length);
+  for (size_t first = 0; first < order.size(); first += kBatch) {
+    const size_t count = std::min(kBatch, order.size() - first);
+    size_t read = 0;
+    while (read < count && file_->get(order[first + read])) {
+      std::memcpy(batch.data() + read * length, buffer_.data(), length);
+      ++read;
+    }
+    // The records before one that is gone are still the report's.
+    for (size_t i = 0; i < read; ++i) take(batch.data() + i * length);
+    if (read < count) return unreadable(order[first + read]);
+  }
+  return std::nullopt;
 }
 
 Problem ReportData::unreadable(uint32_t recordNumber) const {
@@ -58,11 +77,12 @@ std::optional<Problem> ReportData::select(const BoundReport& report, std::vector
   const store::FileDecl& decl = declaration_->decl();
   const store::KeyDecl* key =
       report.key >= 0 ? &decl.keys[static_cast<size_t>(report.key)] : nullptr;
-  const size_t keyLength = key ? static_cast<size_t>(store::keyLength(decl, *key)) : 0;
-  // Each entry's key value followed by its record number, big-endian: comparing the bytes
-  // orders by the key, then by record number.
-  const size_t stride = keyLength + 4;
-  std::vector<uint8_t> entries;
+  const size_t expected = file_->records();
+  std::optional<KeyOrder> order;
+  if (key)
+    order.emplace(static_cast<size_t>(store::keyLength(decl, *key)), expected);
+  else
+    out.reserve(expected);
   if (store::Status s = file_->set(); !s)
     return failure("cannot be read: " + std::string(s.text()));
   for (;;) {
@@ -75,23 +95,10 @@ std::optional<Problem> ReportData::select(const BoundReport& report, std::vector
       out.push_back(n);
       continue;
     }
-    const size_t at = entries.size();
-    entries.resize(at + stride);
-    store::buildKeyValue(decl, *key, buffer_.data(), entries.data() + at);
-    for (int i = 0; i < 4; ++i)
-      entries[at + keyLength + i] = static_cast<uint8_t>(n >> (24 - 8 * i));
+    store::buildKeyValue(decl, *key, buffer_.data(), order->value());
+    order->add(n);
   }
-  if (!key) return std::nullopt;
-  out.resize(entries.size() / stride);
-  std::iota(out.begin(), out.end(), 0u);
-  const uint8_t* base = entries.data();
-  std::sort(out.begin(), out.end(), [base, stride](uint32_t a, uint32_t b) {
-    return std::memcmp(base + a * stride, base + b * stride, stride) < 0;
-  });
-  for (uint32_t& i : out) {
-    const uint8_t* p = base + i * stride + keyLength;
-    i = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-  }
+  if (order) out = order->sorted();
   return std::nullopt;
 }
 

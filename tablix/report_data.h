@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,14 +30,17 @@ class ReportData {
   const StoredDeclaration& declaration() const { return *declaration_; }
   // The record numbers of the entries that pass the report's filters, in the report's order.
   std::optional<Problem> select(const BoundReport& report, std::vector<uint32_t>& out);
-  // Reads a record; nullptr when it is gone.
-  const uint8_t* read(uint32_t recordNumber);
-  // What to tell when a record of the order could not be read.
-  Problem unreadable(uint32_t recordNumber) const;
+  // Calls `take` with each record of `order` in turn; a record that is gone ends the reading
+  // with its problem. Records are read a batch at a time: reading pages scattered over the
+  // file one after another, each waiting for the last, is slower than the rest of a report.
+  std::optional<Problem> readInOrder(const std::vector<uint32_t>& order,
+                                     const std::function<void(const uint8_t*)>& take);
 
  private:
   ReportData() = default;
   Problem failure(const std::string& message) const;
+  // What to tell when a record of the order could not be read.
+  Problem unreadable(uint32_t recordNumber) const;
 
   std::string path_;
   std::unique_ptr<StoredDeclaration> declaration_;

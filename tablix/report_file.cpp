@@ -13,7 +13,12 @@ namespace wb::tablix {
 
 namespace {
 constexpr size_t kBlock = 1 << 20;
+
+bool isPlainAscii(uint8_t c) {
+  return c >= 0x20 && c < 0x7F;
 }
+
+}  // namespace
 
 ReportFile::~ReportFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -29,7 +34,12 @@ bool ReportFile::create(const std::string& path, std::string& error) {
 }
 
 void ReportFile::line(std::string_view text) {
-  buffer_ += pc::cp437ToUtf8(text);
+  // Runs of printable ASCII are the same in UTF-8 and are copied as they are; the rest of the
+  // line is converted from the first other character on.
+  size_t plain = 0;
+  while (plain < text.size() && isPlainAscii(static_cast<uint8_t>(text[plain]))) ++plain;
+  buffer_.append(text.substr(0, plain));
+  if (plain < text.size()) buffer_ += pc::cp437ToUtf8(text.substr(plain));
   buffer_ += lineEnd_;
   if (buffer_.size() >= kBlock) flush();
 }

@@ -4,6 +4,7 @@
 
 #include "runtime/pc/numbers.h"
 #include "runtime/screen/picture.h"
+#include "tablix/cells.h"
 
 namespace wb::tablix {
 
@@ -13,22 +14,10 @@ constexpr int kIndentPerLevel = 2;
 constexpr int kShortestTitleLine = 60;
 constexpr int kHeadingLines = 4;  // title, blank, column headings, rule
 
-void putAt(std::string& line, size_t at, std::string_view text) {
-  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-  line.replace(at, text.size(), text);
-}
-
-std::string withoutTrailingBlanks(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// A cell of `width` columns: numbers to the right, the rest to the left.
-void putCell(std::string& line, const Column& c, std::string_view text) {
-  const size_t width = static_cast<size_t>(c.width);
-  text = text.substr(0, width);
-  const size_t at = static_cast<size_t>(c.start) + (c.rightAligned ? width - text.size() : 0);
-  putAt(line, at, text);
+// The line without its trailing blanks.
+std::string_view trimmedLine(const std::string& line) {
+  const size_t end = line.find_last_not_of(' ');
+  return std::string_view(line).substr(0, end == std::string::npos ? 0 : end + 1);
 }
 
 class BodyWriter {
@@ -37,12 +26,14 @@ class BodyWriter {
       : report_(report), out_(out), sums_(report.breaks.size() + 1) {
     for (auto& level : sums_) level.assign(report.columns.size(), 0.0);
     keys_.resize(report.breaks.size());
+    cells_.reserve(report.columns.size());
+    for (const Column& c : report.columns) cells_.emplace_back(c);
   }
 
   void entry(const uint8_t* record) {
     size_t changed = report_.breaks.size();
     for (size_t b = 0; b < report_.breaks.size(); ++b) {
-      if (!open_ || compareText(keyOf(report_.breaks[b], record), keys_[b]) != 0) {
+      if (!open_ || !inGroup(b, record)) {
         changed = b;
         break;
       }
@@ -56,15 +47,13 @@ class BodyWriter {
       }
       open_ = true;
     }
-    std::string line(static_cast<size_t>(report_.lineWidth), ' ');
-    for (size_t c = 0; c < report_.columns.size(); ++c) {
-      const Column& col = report_.columns[c];
-      const screen::Value v = col.value.value(record);
-      putCell(line, col, screen::format(col.picture, v));
-      if (col.sum)
-        for (auto& level : sums_) level[c] += v.number;
+    line_.assign(static_cast<size_t>(report_.lineWidth), ' ');
+    for (size_t c = 0; c < cells_.size(); ++c) {
+      const double v = cells_[c].put(record, line_);
+      if (report_.columns[c].sum)
+        for (auto& level : sums_) level[c] += v;
     }
-    out_.line(withoutTrailingBlanks(std::move(line)));
+    out_.line(trimmedLine(line_));
   }
 
   void finish() {
@@ -77,6 +66,13 @@ class BodyWriter {
   static std::string keyOf(const Break& br, const uint8_t* record) {
     if (br.field.isText()) return std::string(br.field.text(record));
     return pc::numberToText(br.field.number(record));
+  }
+  // Whether the record belongs to the open group of level `b`; the same bytes mostly.
+  bool inGroup(size_t b, const uint8_t* record) const {
+    const Break& br = report_.breaks[b];
+    if (!br.field.isText()) return compareText(keyOf(br, record), keys_[b]) == 0;
+    const std::string_view text = br.field.text(record);
+    return text == keys_[b] || compareText(text, keys_[b]) == 0;
   }
 
   // Ends the groups from `level` inwards, innermost first.
@@ -92,14 +88,12 @@ class BodyWriter {
   void totalLine(size_t at, const std::string& label, const std::vector<double>& sums,
                  bool blankAfter) {
     std::string line(static_cast<size_t>(report_.lineWidth), ' ');
-    for (size_t c = 0; c < report_.columns.size(); ++c) {
-      const Column& col = report_.columns[c];
-      if (col.sum) putCell(line, col, screen::formatNumber(col.picture, sums[c]));
-    }
+    for (size_t c = 0; c < report_.columns.size(); ++c)
+      if (report_.columns[c].sum) cells_[c].putNumber(sums[c], line);
     const size_t room = std::min(line.find_first_not_of(' '), line.size());
     const size_t width = room > at + 1 ? room - at - 1 : 0;
     putAt(line, at, std::string_view(label).substr(0, width));
-    out_.line(withoutTrailingBlanks(std::move(line)));
+    out_.line(trimmedLine(line));
     if (blankAfter) out_.line("");
   }
 
@@ -109,6 +103,8 @@ class BodyWriter {
   std::vector<std::string> keys_;
   // Running sums per column: one row per group level, the last for the grand total.
   std::vector<std::vector<double>> sums_;
+  std::vector<CellWriter> cells_;
+  std::string line_;  // the entry's line, kept for the next
 };
 
 }  // namespace
@@ -132,7 +128,7 @@ ReportHeading headingOf(const BoundReport& report, int32_t today) {
     putCell(columns, c, c.heading);
     putAt(rule, static_cast<size_t>(c.start), std::string(static_cast<size_t>(c.width), '-'));
   }
-  h.columns = withoutTrailingBlanks(std::move(columns));
+  h.columns = std::string(trimmedLine(columns));
   h.rule = std::move(rule);
   h.width = std::max(report.lineWidth, kShortestTitleLine);
   return h;
@@ -141,11 +137,8 @@ ReportHeading headingOf(const BoundReport& report, int32_t today) {
 std::optional<Problem> writeBody(const BoundReport& report, ReportData& data,
                                  const std::vector<uint32_t>& order, LineSink& out) {
   BodyWriter writer(report, out);
-  for (uint32_t n : order) {
-    const uint8_t* record = data.read(n);
-    if (!record) return data.unreadable(n);
-    writer.entry(record);
-  }
+  if (auto p = data.readInOrder(order, [&](const uint8_t* record) { writer.entry(record); }))
+    return p;
   writer.finish();
   return std::nullopt;
 }

@@ -1,6 +1,8 @@
 // All Companies of an N-entry log (WB_BENCH_N, default 1,000,000) to a file: the tablix program
 // started on a control file, as the application starts it. Reports the seconds from start to end
-// (manual time) and the child's peak resident memory (maxrss_mb). The log is written once under
+// (manual time), the child's processor time (cpu_s: user and system, the steadier figure on a
+// machine shared with other work; the least of the runs) and its peak resident memory
+// (maxrss_mb). The log is written once under
 // the temporary folder and reused by later runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -83,6 +85,7 @@ void AllCompaniesToAFile(benchmark::State& state) {
       fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "src" /
       "tablix";
   double maxrss = 0;
+  double cpu = 0;
   for (auto _ : state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -110,9 +113,13 @@ void AllCompaniesToAFile(benchmark::State& state) {
     }
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     maxrss = std::max(maxrss, usage.ru_maxrss / 1024.0);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    const double used = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    cpu = cpu == 0 ? used : std::min(cpu, used);
   }
   state.counters["entries"] = n;
   state.counters["maxrss_mb"] = maxrss;
+  state.counters["cpu_s"] = cpu;
   state.counters["report_mb"] =
       static_cast<double>(fs::file_size(folder / "REPORT.TXT")) / (1024.0 * 1024.0);
 }

@@ -1,0 +1,58 @@
+// The cells of a report line, written straight into the line: what screen::format shows for the
+// column's picture, byte for byte, without a string for every cell (a large report has millions
+// of them). Numbers are formatted in place; dates, of which a log has few distinct ones, are
+// formatted once each and kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/screen/picture.h"
+#include "tablix/bound_report.h"
+
+namespace wb::tablix {
+
+// Writes `text` into `line` from column `at`, lengthening the line with blanks when needed.
+void putAt(std::string& line, size_t at, std::string_view text);
+// A cell of the column's width: numbers to the right, the rest to the left; never wider.
+void putCell(std::string& line, const Column& column, std::string_view text);
+
+// A number picture with what showing a number needs of it worked out once.
+class NumberPicture {
+ public:
+  explicit NumberPicture(const screen::Picture& picture);
+  // Exactly the picture's width of characters into `out`, as screen::formatNumber gives them.
+  void format(double number, char* out) const;
+
+ private:
+  screen::Picture picture_;
+  double factor_;  // 10 to the decimals
+  int integerDigits_;
+};
+
+class CellWriter {
+ public:
+  explicit CellWriter(const Column& column);
+  // Writes the column's value of `record` into `line` (blank, lineWidth long) at its place;
+  // returns the value's number (0 for text).
+  double put(const uint8_t* record, std::string& line);
+  // A number in the column's picture at the column's place, as a total line shows it.
+  void putNumber(double number, std::string& line) const;
+
+ private:
+  std::string_view dateText(double dayNumber);
+
+  const Column& column_;
+  NumberPicture number_;
+  struct KnownDate {
+    int64_t day = 0;
+    bool known = false;
+    std::string text;
+  };
+  static constexpr size_t kKnownDates = 4096;  // over eleven years of distinct days
+  std::vector<KnownDate> dates_;               // date columns only
+};
+
+}  // namespace wb::tablix
