@@ -9,6 +9,12 @@
 // (character 7). The screen itself turns the "=" button's click (label character 0xFF) and the
 // unlabelled "-" button's click into "=" and "-", handles the scroll-bar drag (Tape::dragTo) and
 // the help key (code 20).
+//
+// The tape is written by the commands alone: an operator puts the display marked with it; "=",
+// the square root and the reciprocal then add the result with a blank mark and an empty line,
+// once. Typing follows a pocket calculator: a second decimal point is ignored, a fifteenth
+// character dropped; a computed result (root, reciprocal, change of sign) becomes the entry text
+// that digits extend, unless its whole part does not fit there, when typing starts a new number.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +50,9 @@ class Calculator {
     std::vector<uint16_t> keys;
   };
 
-  // A key code of the runtime (a character below 256, or Enter, Backspace, PgUp, ...).
+  // A key code of the runtime other than 12: a character below 256 (digits, operators, the
+  // letters of the buttons in either case), Enter and Ctrl-Enter (Paste), the keypad's + - *,
+  // Backspace, and the tape's PgUp, PgDn, Ctrl-PgUp, Ctrl-PgDn, Ctrl-Left, Ctrl-Right.
   Outcome key(int keyCode);
   // A named command (key code 12), see above.
   Outcome word(std::string_view commandWord);

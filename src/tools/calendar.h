@@ -63,6 +63,7 @@ class Calendar {
   // the date to open on next time.
   void leave() { lastDate_ = date_; }
 
+  // The chosen day and its page; valid once open() has run.
   int32_t date() const { return date_; }
   int32_t lastDate() const { return lastDate_; }
   MonthPage page() const { return monthPage(date_); }
