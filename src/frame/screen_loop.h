@@ -12,7 +12,7 @@
 
 #include <span>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/open_screen.h"
 #include "runtime/screen/screen.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "frame/procedures.h"

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/form_message.h"
 #include "frame/open_screen.h"
 #include "frame/screen_loop.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "frame/splash.h"

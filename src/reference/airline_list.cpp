@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/open_screen.h"
 #include "mouse/form_globals.h"
 #include "mouse/mouse_state.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/open_screen.h"
 #include "frame/words.h"
 #include "mouse/form_globals.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/form_message.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"

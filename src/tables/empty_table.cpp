@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/startup.h"
 #include "mouse/mouse_kit.h"
 #include "mouse/mouse_state.h"

@@ -2,11 +2,9 @@
 
 namespace wb::tables {
 
-uint8_t CACHEKEYS = 1;
 uint8_t LOCATORON = 0;
 
 void resetTableGlobals() {
-  CACHEKEYS = 1;
   LOCATORON = 0;
 }
 

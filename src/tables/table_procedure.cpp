@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/screen_loop.h"
 #include "frame/toggles.h"
 #include "frame/words.h"

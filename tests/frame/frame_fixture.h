@@ -39,18 +39,9 @@ inline void freshRun() {
   setOpenWindowProbe({});
 }
 
-// The start-up a screen procedure needs without the data files: the kit, the keys, the idle and
-// exit procedures and the stop box's way out.
+// The start-up a screen procedure needs without the data files.
 inline void frameOnly() {
-  pc::Runtime& m = pc::runtime();
-  screen::setStopQuit(bailOut);
-  m.setKey(pc::key::kTab, pc::key::kDown);
-  m.setKey(pc::key::kShiftTab, pc::key::kUp);
-  m.setExit(mouse::MOUSEEXIT);
-  mouse::MOUSERESET(mouse::MOUSESTATE, mouse::HOTWORDS, mouse::FORMACTION, mouse::FORMMSG,
-                    mouse::MOUSEDISPLAY);
-  m.setIdle(mouse::MOUSEIDLE);
-  installIdleHooks();
+  startUp(StartUp::kFrameOnly);
 }
 
 class FrameTest : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/open_screen.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"

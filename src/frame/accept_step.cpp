@@ -1,4 +1,4 @@
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 
 #include <algorithm>
 #include <cctype>
