@@ -17,7 +17,6 @@
 namespace wb::frame {
 namespace {
 
-using mouse::MOUSESTATE;
 namespace key = pc::key;
 
 // The keys that end every accept: Ctrl-Enter, Ctrl-Esc, a word, field click to quit, 14.

@@ -1,5 +1,6 @@
 #include "frame/screen_loop.h"
 
+#include "frame/globals.h"
 #include "frame/toggles.h"
 #include "mouse/mouse_kit.h"
 #include "mouse/mouse_state.h"
@@ -7,8 +8,6 @@
 #include "runtime/pc/runtime.h"
 
 namespace wb::frame {
-
-using mouse::MOUSESTATE;
 
 bool walking(const screen::Screen& s) {
   return s.field() >= 1 && s.keyCode() == 0 && s.nextField() > s.field();

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "runtime/screen/screen.h"
 

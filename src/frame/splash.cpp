@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"
@@ -15,7 +16,6 @@
 namespace wb::frame {
 namespace {
 
-using mouse::MOUSESTATE;
 using namespace screen;
 namespace key = pc::key;
 
@@ -132,7 +132,7 @@ mouse::ClickGroup splashMap() {
 
 void OPENSCR() {
   static int16_t jump = 0;
-  mouse::FORMACTION.FORMACTIVE = 1;
+  FORMACTION.FORMACTIVE = 1;
   OPENSCREEN window(splashScreen(), 0, kMap);
   Screen& s = window.screen();
   s.display();
@@ -150,7 +150,7 @@ void OPENSCR() {
         break;
       }
       case kEndField:
-        mouse::FORMACTION.FORMACTIVE = 0;
+        FORMACTION.FORMACTIVE = 0;
         return;
       default:
         break;

@@ -5,14 +5,11 @@
 #include "frame/procedures.h"
 #include "frame/toggles.h"
 #include "mouse/aka_glyphs.h"
-#include "mouse/display_set.h"
-#include "mouse/form_globals.h"
-#include "mouse/hot_words.h"
 #include "mouse/mouse_idle.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/new_run.h"
 #include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
 #include "runtime/screen/screen.h"
@@ -55,6 +52,14 @@ void installIdleHooks() {
       .hilightMenu = [] { HILIGHTMENU(); },
   });
 }
+
+// A new run: the screen runtime's services as before the frame set them up.
+void startOver() {
+  screen::setColor();
+  screen::setStopQuit({});
+  screen::setHelpFile("");
+}
+[[maybe_unused]] const bool registered = pc::onNewRun(startOver);
 
 }  // namespace
 

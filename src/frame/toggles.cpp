@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "frame/globals.h"
 #include "mouse/mouse_state.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame {
-
-using mouse::MOUSESTATE;
 
 namespace {
 constexpr int kSpace = 32;

@@ -15,8 +15,6 @@
 namespace wb::frame {
 namespace {
 
-using mouse::MOUSESTATE;
-
 constexpr std::string_view kWorkTag = "_WORKTAG.COM";
 
 void runWorkTag() {
@@ -104,11 +102,11 @@ void G_RUNPROC(std::string_view command) {
 
 void handleWord(const std::function<void()>& ownWords) {
   int32_t handled = 0;
-  const int16_t action = mouse::FORMACTION.ACTION;
+  const int16_t action = FORMACTION.ACTION;
   GLOBALHOT(handled);
   if (handled == 0 && ownWords) ownWords();
   selectCurrentAgain();
-  mouse::FORMACTION.ACTION = action;
+  FORMACTION.ACTION = action;
   if (handled == 0 && !ownWords) mouse::CHIRP();
 }
 

@@ -7,7 +7,9 @@
 
 #include "frame/accept_step.h"
 #include "frame/form_message.h"
+#include "frame/globals.h"
 #include "frame/open_screen.h"
+#include "frame/procedures.h"
 #include "frame/screen_loop.h"
 #include "frame/toggles.h"
 #include "frame/words.h"
@@ -28,8 +30,8 @@ namespace {
 
 using decl::FLI;
 using decl::FLIGHTS;
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
+using frame::FORMACTION;
+using frame::MOUSESTATE;
 using screen::Text;
 namespace key = pc::key;
 namespace code = frame::code;
@@ -73,7 +75,7 @@ constexpr screen::MenuItem kPostedItems[] = {{20, 52, "Yes"}, {20, 60, "No"}};
 // which the kit compares with the options to draw the radio buttons.
 constexpr int kTypeHeadRow = 16, kTypeHeadCol = 62, kPostedHeadRow = 20, kPostedHeadCol = 64;
 const screen::Show kShows[] = {
-    {2, 19, "@s30", mouse::FORMMSG},
+    {2, 19, "@s30", frame::FORMMSG},
     {kTypeHeadRow, kTypeHeadCol, "@s1", FLI.TYPE, kHidden},
     {kPostedHeadRow, kPostedHeadCol, "@s1", FLI.POSTED, kHidden},
 };
@@ -144,7 +146,7 @@ bool companyLookedUp(screen::Screen& s) {
     return true;
   }
   s.select(kCompany);
-  if (airlineList()) airlineList()();
+  frame::call(frame::procedures().AIRLIST);
   const bool picked = FORMACTION.ACTION == 0;
   if (picked) {
     std::memcpy(FLI.COMPANY, decl::AIR.AIRLINE, sizeof FLI.COMPANY);
@@ -184,11 +186,6 @@ store::Status writeFlight() {
 }
 
 }  // namespace
-
-std::function<void()>& airlineList() {
-  static std::function<void()> slot;
-  return slot;
-}
 
 void ADDDATA(std::optional<int16_t> action) {
   static int16_t jump = 0;
@@ -255,9 +252,9 @@ void ADDDATA(std::optional<int16_t> action) {
         const store::Status st = writeFlight();
         if (st.code() == store::kDuplicateKey) {
           frame::FORMMESSAGE(kRecord);
-          std::memset(mouse::FORMMSG.data(), ' ', mouse::FORMMSG.size());
-          std::memcpy(mouse::FORMMSG.data(), st.text().data(),
-                      std::min(st.text().size(), mouse::FORMMSG.size()));
+          std::memset(frame::FORMMSG.data(), ' ', frame::FORMMSG.size());
+          std::memcpy(frame::FORMMSG.data(), st.text().data(),
+                      std::min(st.text().size(), frame::FORMMSG.size()));
           s.select(kDate);
           break;
         }

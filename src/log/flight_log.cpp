@@ -22,8 +22,8 @@ namespace {
 
 using decl::FLI;
 using decl::FLIGHTS;
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
+using frame::FORMACTION;
+using frame::MOUSESTATE;
 using screen::Text;
 namespace key = pc::key;
 namespace code = frame::code;

@@ -1,5 +1,6 @@
 #include "reference/after_form.h"
 
+#include "frame/globals.h"
 #include "mouse/form_globals.h"
 
 namespace wb::reference {
@@ -19,7 +20,7 @@ void rebuildAround(tables::Table& t, uint32_t record) {
 }  // namespace
 
 void pageAfterForm(tables::Table& t, int action, uint32_t highlighted) {
-  const bool written = mouse::FORMACTION.ACTION == 0;
+  const bool written = frame::FORMACTION.ACTION == 0;
   if (!written) {
     if (action == 2) rebuildAround(t, highlighted);
     return;

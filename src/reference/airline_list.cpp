@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "mouse/form_globals.h"
 #include "mouse/mouse_state.h"
@@ -22,7 +23,7 @@ namespace {
 
 using decl::AIR;
 using decl::AIRLINES;
-using mouse::FORMACTION;
+using frame::FORMACTION;
 using screen::Text;
 namespace key = pc::key;
 namespace code = frame::code;
@@ -129,7 +130,7 @@ constexpr Text kFormTexts[] = {
 };
 constexpr screen::Box kFormBoxes[] = {
     {.row = 1, .col = 1, .rows = 9, .cols = 40, .frame = screen::kBlockFrame}};
-const screen::Show kFormShows[] = {{3, 6, "@s30", mouse::FORMMSG}};
+const screen::Show kFormShows[] = {{3, 6, "@s30", frame::FORMMSG}};
 const screen::Field kFormFields[] = {
     screen::hidden(3, 36),
     screen::entry(4, 18, "@s15", AIR.AIRLINE),

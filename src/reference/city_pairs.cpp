@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "frame/words.h"
 #include "mouse/form_globals.h"
@@ -30,8 +31,8 @@ namespace {
 
 using decl::CIT;
 using decl::CITIES;
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
+using frame::FORMACTION;
+using frame::MOUSESTATE;
 using screen::Text;
 namespace key = pc::key;
 namespace code = frame::code;
@@ -232,7 +233,7 @@ constexpr screen::Box kFormBoxes[] = {{.row = 1,
                                        .frame = screen::kBlockFrame,
                                        .attr = kWhiteOnBlue,
                                        .fill = kWhiteOnBlue}};
-const screen::Show kFormShows[] = {{3, 7, "@s30", mouse::FORMMSG, kWhiteOnBlue},
+const screen::Show kFormShows[] = {{3, 7, "@s30", frame::FORMMSG, kWhiteOnBlue},
                                    {8, 24, "@s6", CIT.CITYPAIR, kWhiteOnBlue}};
 const screen::Field kFormFields[] = {
     screen::hidden(8, 30),

@@ -4,6 +4,7 @@
 
 #include "frame/accept_step.h"
 #include "frame/form_message.h"
+#include "frame/globals.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"
 #include "mouse/form_globals.h"
@@ -14,8 +15,8 @@
 namespace wb::reference {
 namespace {
 
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
+using frame::FORMACTION;
+using frame::MOUSESTATE;
 namespace key = pc::key;
 
 constexpr std::string_view kRecord = "Record";

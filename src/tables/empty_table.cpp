@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/startup.h"
 #include "mouse/mouse_kit.h"
 #include "mouse/mouse_state.h"
@@ -16,7 +17,7 @@
 namespace wb::tables {
 namespace {
 
-using mouse::MOUSESTATE;
+using frame::MOUSESTATE;
 namespace key = pc::key;
 
 constexpr screen::Box kBoxes[] = {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/screen_loop.h"
 #include "frame/toggles.h"
 #include "frame/words.h"
@@ -16,8 +17,8 @@
 namespace wb::tables {
 namespace {
 
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
+using frame::FORMACTION;
+using frame::MOUSESTATE;
 namespace key = pc::key;
 
 // Add, change and delete requests, the scroll bar's arrows, and copy.

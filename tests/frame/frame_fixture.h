@@ -1,5 +1,5 @@
-// A fresh run of the frame for each test: the program's shared areas, the kit, the frame's
-// globals and the procedure slots as at program start, and a scenario to run procedures in.
+// A new run of the program for each test (every layer's state as at program start), and a
+// scenario to run procedures in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,31 +13,18 @@
 #include "frame/procedures.h"
 #include "frame/startup.h"
 #include "mouse/aka_glyphs.h"
-#include "mouse/display_set.h"
-#include "mouse/form_globals.h"
-#include "mouse/hot_words.h"
 #include "mouse/kit.h"
 #include "mouse/mouse_idle.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/new_run.h"
 #include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame::testing {
-
-inline void freshRun() {
-  mouse::resetMouseAreas();
-  resetFrameGlobals();
-  procedures() = Procedures{};
-  screen::setColor();
-  screen::setStopQuit({});
-  screen::setHelpFile("");
-  setOpenWindowProbe({});
-}
 
 // The start-up a screen procedure needs without the data files.
 inline void frameOnly() {
@@ -46,11 +33,11 @@ inline void frameOnly() {
 
 class FrameTest : public ::testing::Test {
  protected:
-  FrameTest() { freshRun(); }
+  FrameTest() { pc::startNewRun(); }
   ~FrameTest() override {
     run_.reset();
     afterRun();
-    freshRun();
+    pc::startNewRun();
   }
 
   // A scenario running the procedure after the frame's start-up (no data files).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"
@@ -67,8 +68,8 @@ struct TestForm {
         left = true;
         return;
       }
-      passes.push_back({window->field(), mouse::MOUSESTATE.LASTKEY});
-      if (mouse::MOUSESTATE.LASTKEY == code::kWord) {
+      passes.push_back({window->field(), frame::MOUSESTATE.LASTKEY});
+      if (frame::MOUSESTATE.LASTKEY == code::kWord) {
         handleWord(MTMAINHOT);
         continue;
       }
