@@ -2,7 +2,6 @@
 
 #include "frame/globals.h"
 #include "mouse/fixed_text.h"
-#include "mouse/form_globals.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame {

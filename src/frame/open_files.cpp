@@ -6,7 +6,6 @@
 
 #include "frame/globals.h"
 #include "frame/startup.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/new_run.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"

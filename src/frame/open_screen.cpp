@@ -2,7 +2,6 @@
 
 #include "frame/globals.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame {

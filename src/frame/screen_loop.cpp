@@ -3,7 +3,6 @@
 #include "frame/globals.h"
 #include "frame/toggles.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/machine.h"
 #include "runtime/pc/runtime.h"
 

@@ -8,8 +8,6 @@
 #include "frame/open_screen.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/screen/services.h"
 
@@ -32,7 +30,7 @@ constexpr int kShadowRow = 19, kShadowFirstCol = 20, kShadowCol = 61, kShadowFir
 
 constexpr int kPromptField = 2, kEndField = 3;
 
-constexpr mouse::ClickRecord kMap[] = {mouse::flatButton(16, 36, 8, 0x63)};
+constexpr mouse::ClickRecord kMap[] = {mouse::flatButton(16, 36, 8, mouse::kind::kWordButton)};
 
 // The screen's texts. The title pattern is a rule over the cells, so its rows are made once.
 struct SplashTexts {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "frame/globals.h"
-#include "mouse/mouse_state.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
 

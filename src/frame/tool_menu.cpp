@@ -9,7 +9,6 @@
 #include "frame/procedures.h"
 #include "frame/toggles.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
 #include "runtime/pc/new_run.h"

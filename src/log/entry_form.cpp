@@ -5,24 +5,21 @@
 #include <span>
 #include <string>
 
-#include "frame/accept_step.h"
 #include "frame/form_message.h"
 #include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "frame/procedures.h"
 #include "frame/screen_loop.h"
+#include "frame/screen_names.h"
 #include "frame/toggles.h"
 #include "frame/words.h"
-#include "mouse/form_globals.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "mouse/window_style.h"
-#include "runtime/pc/attributes.h"
-#include "runtime/pc/keys.h"
 #include "runtime/screen/services.h"
 #include "runtime/store/errors.h"
 #include "store/airlines.h"
 #include "store/flights.h"
+#include "tables/record_list.h"
 #include "tables/req_lookup.h"
 
 namespace wb::log {
@@ -30,14 +27,8 @@ namespace {
 
 using decl::FLI;
 using decl::FLIGHTS;
-using frame::FORMACTION;
-using frame::MOUSESTATE;
-using screen::Text;
-namespace key = pc::key;
-namespace code = frame::code;
 using namespace entry;
-
-using namespace pc::attr;
+using namespace screen_names;
 constexpr uint8_t kHidden = 0x11;  // blue on blue
 constexpr std::string_view kRecord = "Record";
 
@@ -135,8 +126,6 @@ constexpr mouse::ClickRecord kGroup[] = {
     option(kPostedItems[1], kPosted, 2),
 };
 
-constexpr int kWindowStyle = mouse::style::kShadowColumn | mouse::style::kShadowRow;
-
 // The company look-up: a name that AIRLINES holds is kept; otherwise (blank, unknown, or F4) the
 // company list opens in select mode. True when the field holds a listed name afterwards.
 bool companyLookedUp(screen::Screen& s) {
@@ -171,25 +160,11 @@ void readClickedOption() {
               MOUSESTATE.CLICKWORD.begin());
 }
 
-// Adds, changes or deletes FLI by ACTION.
-store::Status writeFlight() {
-  switch (FORMACTION.ACTION) {
-    case 1:
-      return FLIGHTS.add();
-    case 2:
-      return FLIGHTS.put();
-    case 3:
-      return FLIGHTS.remove();
-    default:
-      return {};
-  }
-}
-
 }  // namespace
 
 void ADDDATA(std::optional<int16_t> action) {
   static int16_t jump = 0;
-  frame::OPENSCREEN window(kScreen, kWindowStyle, kGroup);
+  frame::OPENSCREEN window(kScreen, mouse::style::kShadowed, kGroup);
   screen::Screen& s = window.screen();
   if (action) FORMACTION.ACTION = *action;
   frame::FORMMESSAGE(kRecord);
@@ -249,7 +224,7 @@ void ADDDATA(std::optional<int16_t> action) {
         // Ok completes the last field at once: the company is checked here as well.
         if (FORMACTION.ACTION != 3 && !companyLookedUp(s)) break;
         s.select(kWrite);
-        const store::Status st = writeFlight();
+        const store::Status st = tables::writeByAction(FLIGHTS);
         if (st.code() == store::kDuplicateKey) {
           frame::FORMMESSAGE(kRecord);
           std::memset(frame::FORMMSG.data(), ' ', frame::FORMMSG.size());

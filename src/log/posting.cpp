@@ -4,7 +4,6 @@
 
 #include "frame/globals.h"
 #include "frame/procedures.h"
-#include "mouse/form_globals.h"
 #include "runtime/screen/services.h"
 #include "runtime/store/fields.h"
 #include "store/flights.h"

@@ -1,8 +1,6 @@
 #include "tables/build_table.h"
 
 #include "frame/globals.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 
 namespace wb::tables {
 

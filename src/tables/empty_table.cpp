@@ -6,7 +6,6 @@
 #include "frame/globals.h"
 #include "frame/startup.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "mouse/window_style.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "frame/globals.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
 #include "runtime/pc/runtime.h"

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "frame/globals.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 #include "runtime/screen/picture.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"

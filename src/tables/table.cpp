@@ -5,7 +5,6 @@
 
 #include "frame/globals.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/screen/services.h"
 #include "tables/record_values.h"

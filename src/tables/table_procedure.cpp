@@ -7,8 +7,6 @@
 #include "frame/screen_loop.h"
 #include "frame/toggles.h"
 #include "frame/words.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "tables/build_table.h"
 #include "tables/empty_table.h"
@@ -54,6 +52,22 @@ TableProcedure::TableProcedure(const TableDef& def, frame::OPENSCREEN& window)
 
 void TableProcedure::namedCommand() {
   frame::handleWord();
+}
+
+void TableProcedure::readHighlightedForWord() {
+  screen::Screen& s = screen();
+  if (s.field() == table_.def().barField) {
+    s.update();
+    table_.readHighlighted();
+  }
+}
+
+void TableProcedure::redrawAsAsked() {
+  if (MOUSESTATE.TABLEREDRAW == 1) {
+    table_.refreshRow();
+  } else {
+    table_.rebuildFromFirstEntry();
+  }
 }
 
 void TableProcedure::run() {

@@ -5,7 +5,6 @@
 
 #include "frame/globals.h"
 #include "frame_fixture.h"
-#include "mouse/form_globals.h"
 
 namespace wb::frame {
 namespace {

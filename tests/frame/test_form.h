@@ -15,7 +15,6 @@
 #include "frame/screen_loop.h"
 #include "frame/words.h"
 #include "mouse/click_group.h"
-#include "mouse/mouse_state.h"
 #include "runtime/screen/screen_def.h"
 
 namespace wb::frame::testing {

@@ -4,7 +4,6 @@
 #include "entry_fixture.h"
 #include "frame/globals.h"
 #include "frame/procedures.h"
-#include "mouse/form_globals.h"
 #include "runtime/store/fields.h"
 
 namespace wb::log {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "frame/globals.h"
-#include "mouse/form_globals.h"
 #include "reference_fixture.h"
 
 namespace wb::reference {

@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "frame/globals.h"
-#include "mouse/form_globals.h"
 #include "mouse/kit.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/pc/new_run.h"
 #include "runtime/screen/screen.h"

@@ -5,7 +5,6 @@
 #include "frame/globals.h"
 #include "mouse/kit.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/pc/keys.h"
 #include "store/flights.h"
