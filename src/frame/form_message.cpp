@@ -1,7 +1,7 @@
 #include "frame/form_message.h"
 
+#include "frame/globals.h"
 #include "mouse/fixed_text.h"
-#include "mouse/form_globals.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame {
@@ -27,12 +27,11 @@ std::string formMessage(int action, std::string_view text, std::string_view curr
 }
 
 void FORMMESSAGE(std::string_view text) {
-  mouse::setText(mouse::FORMMSG,
-                 formMessage(mouse::FORMACTION.ACTION, text, mouse::textOf(mouse::FORMMSG)));
+  mouse::setText(FORMMSG, formMessage(FORMACTION.ACTION, text, mouse::textOf(FORMMSG)));
 }
 
 void centerFormMessage() {
-  mouse::setText(mouse::FORMMSG, screen::center(mouse::textOf(mouse::FORMMSG), kFormMessageWidth));
+  mouse::setText(FORMMSG, screen::center(mouse::textOf(FORMMSG), kFormMessageWidth));
 }
 
 }  // namespace wb::frame

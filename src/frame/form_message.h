@@ -1,3 +1,4 @@
+#include "frame/globals.h"
 // FORMMESSAGE: the message line of the update forms.
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "frame/procedures.h"
 
+#include "runtime/pc/new_run.h"
+
 namespace wb::frame {
 
 Procedures& procedures() {
@@ -10,5 +12,9 @@ Procedures& procedures() {
 void call(const std::function<void()>& slot) {
   if (slot) slot();
 }
+
+namespace {
+[[maybe_unused]] const bool registered = pc::onNewRun([] { procedures() = Procedures{}; });
+}  // namespace
 
 }  // namespace wb::frame

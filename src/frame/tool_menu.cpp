@@ -3,21 +3,20 @@
 #include <algorithm>
 #include <array>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "frame/procedures.h"
 #include "frame/toggles.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/new_run.h"
 #include "runtime/pc/runtime.h"
 
 namespace wb::frame {
 namespace {
 
-using mouse::MOUSESTATE;
 namespace key = pc::key;
 using namespace screen;
 
@@ -40,6 +39,7 @@ const ScreenDef kMenu{.rows = 5, .cols = 24, .attr = 0x70, .boxes = kBoxes, .fie
 constexpr mouse::ClickRecord kMap[] = {{2, 2, 1, 1, 1, 21}, {3, 2, 1, 2, 1, 21}};
 
 int16_t lastItem = 0;
+[[maybe_unused]] const bool registered = pc::onNewRun([] { lastItem = 0; });
 
 // The text shown in an item's area of the item map, cut to the area's width.
 std::array<char, 20> shownText(const Screen& s, const mouse::ClickRecord& r) {
@@ -64,9 +64,6 @@ mouse::ClickGroup toolMenuMap() {
 }
 int toolMenuLastItem() {
   return lastItem;
-}
-void detail::forgetToolMenuItem() {
-  lastItem = 0;
 }
 
 void TOOLMENU() {

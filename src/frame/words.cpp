@@ -5,17 +5,13 @@
 #include "frame/globals.h"
 #include "frame/procedures.h"
 #include "frame/tool_menu.h"
-#include "mouse/form_globals.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame {
 namespace {
-
-using mouse::MOUSESTATE;
 
 constexpr std::string_view kWorkTag = "_WORKTAG.COM";
 
@@ -104,11 +100,11 @@ void G_RUNPROC(std::string_view command) {
 
 void handleWord(const std::function<void()>& ownWords) {
   int32_t handled = 0;
-  const int16_t action = mouse::FORMACTION.ACTION;
+  const int16_t action = FORMACTION.ACTION;
   GLOBALHOT(handled);
   if (handled == 0 && ownWords) ownWords();
   selectCurrentAgain();
-  mouse::FORMACTION.ACTION = action;
+  FORMACTION.ACTION = action;
   if (handled == 0 && !ownWords) mouse::CHIRP();
 }
 

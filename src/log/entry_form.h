@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "mouse/click_group.h"
@@ -14,11 +13,6 @@ namespace wb::log {
 // for Enter first) and FLI prepared. action, when given, becomes ACTION first. ACTION is 0 on
 // return when the record was written, and as it was on entry when the form was left.
 void ADDDATA(std::optional<int16_t> action = std::nullopt);
-
-// The company list in select mode (AIRLIST), which the program fills: opened with ACTION 4, it
-// leaves ACTION 0 and the picked name in AIR, or 4 when nothing was picked. Empty: nothing is
-// ever picked.
-std::function<void()>& airlineList();
 
 const screen::ScreenDef& entryFormScreen();
 mouse::ClickGroup entryFormGroup();

@@ -2,17 +2,13 @@
 
 #include <cstring>
 
-#include "frame/accept_test.h"
 #include "frame/globals.h"
 #include "frame/open_screen.h"
+#include "frame/screen_names.h"
 #include "frame/splash.h"
 #include "frame/words.h"
 #include "log/posting.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 #include "mouse/window_style.h"
-#include "runtime/pc/attributes.h"
-#include "runtime/pc/keys.h"
 #include "tables/record_values.h"
 #include "tables/table_procedure.h"
 #include "tables/tag_table.h"
@@ -22,13 +18,7 @@ namespace {
 
 using decl::FLI;
 using decl::FLIGHTS;
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
-using screen::Text;
-namespace key = pc::key;
-namespace code = frame::code;
-
-using namespace pc::attr;
+using namespace screen_names;
 
 constexpr Text kTexts[] = {
     {1, 1, " ", kBlackOnGrey, 80},     {1, 2, "Add", kBlackOnGrey},
@@ -155,7 +145,6 @@ class FlightLog : public tables::TableProcedure {
   void add(bool copy);
   void change();
   void remove();
-  void redraw();
   // Reads the highlighted record; with none there, nothing is current for a run.
   bool readHighlighted() { return table().readHighlighted(); }
 };
@@ -211,23 +200,11 @@ void FlightLog::remove() {
     return !runStopped();
   });
   tables::untagAll();
-  redraw();
-}
-
-void FlightLog::redraw() {
-  if (MOUSESTATE.TABLEREDRAW == 1) {
-    table().refreshRow();
-  } else {
-    table().rebuildFromFirstEntry();
-  }
+  redrawAsAsked();
 }
 
 void FlightLog::namedCommand() {
-  screen::Screen& s = screen();
-  if (s.field() == table().def().barField) {
-    s.update();
-    readHighlighted();
-  }
+  readHighlightedForWord();
   const int16_t action = FORMACTION.ACTION;
   int32_t handled = 0;
   frame::GLOBALHOT(handled);
@@ -262,8 +239,8 @@ void FlightLog::namedCommand() {
       tables::sortByRecordNumber();
     }
   }
-  redraw();
-  s.select();
+  redrawAsAsked();
+  screen().select();
   FORMACTION.ACTION = action;
 }
 

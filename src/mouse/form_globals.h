@@ -1,4 +1,5 @@
-// FORMACTION and FORMMSG: the form's action and message line, handed to the kit by address.
+// The shapes of FORMACTION and FORMMSG: the form's action and message line, handed to the kit by
+// address.
 #pragma once
 
 #include <array>
@@ -17,8 +18,5 @@ struct FormAction {
 static_assert(sizeof(FormAction) == 4);
 
 using FormMsg = std::array<char, 30>;
-
-extern FormAction FORMACTION;
-extern FormMsg FORMMSG;
 
 }  // namespace wb::mouse

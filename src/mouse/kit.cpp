@@ -6,8 +6,10 @@
 #include "mouse/buttons.h"
 #include "mouse/decoration.h"
 #include "mouse/exist_file.h"
+#include "mouse/mouse_idle.h"
 #include "mouse/named_keys.h"
 #include "runtime/pc/keys.h"
+#include "runtime/pc/new_run.h"
 
 namespace wb::mouse {
 namespace {
@@ -29,15 +31,27 @@ pc::Display& screen() {
   return pc::machine().display();
 }
 
+std::optional<Areas>& handedAreas() {
+  static std::optional<Areas> areas;
+  return areas;
+}
+
 }  // namespace
 
-Kit::Kit()
-    : state_(&MOUSESTATE),
-      words_(&HOTWORDS),
-      action_(&FORMACTION),
-      message_(&FORMMSG),
-      displays_(&MOUSEDISPLAY),
-      set_(MOUSEDISPLAY[kColourSet]) {
+bool handAreas(const Areas& areas) {
+  handedAreas() = areas;
+  return true;
+}
+
+Kit::Kit() {
+  if (const auto& a = handedAreas()) {
+    state_ = a->state;
+    words_ = a->words;
+    action_ = a->action;
+    message_ = a->message;
+    displays_ = a->display;
+  }
+  set_ = (*displays_)[kColourSet];
   current_.records = {kBuiltInRecord};
   current_.id = &kBuiltInRecord;
 }
@@ -434,5 +448,19 @@ Kit& kit() {
 void resetKit() {
   kitSlot() = std::make_unique<Kit>();
 }
+
+namespace {
+
+// A new run: a fresh kit, the idle procedure's clock and hooks forgotten, the text glyphs.
+void startOver() {
+  resetKit();
+  resetIdleClock();
+  setIdleHooks({});
+  AKAGLYPHS = initialAkaGlyphs();
+  clearAkaGlyphTable();
+}
+[[maybe_unused]] const bool registered = pc::onNewRun(startOver);
+
+}  // namespace
 
 }  // namespace wb::mouse

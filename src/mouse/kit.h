@@ -34,6 +34,8 @@ class Kit : public pc::KeyboardHook {
   // The operations (see mouse_kit.h).
   void reset(MouseState& state, HotWords& words, FormAction& action, FormMsg& message,
              MouseDisplay& display);
+  // Takes the display set again from the areas handed over.
+  void reloadDisplaySet() { set_ = (*displays_)[kColourSet]; }
   void exit();
   void show() { pointerShown_ = true; }
   void hide() { pointerShown_ = false; }
@@ -71,6 +73,8 @@ class Kit : public pc::KeyboardHook {
 
   // For inspection.
   bool active() const { return hooked_; }
+  // The MOUSESTATE handed to MOUSERESET (the kit's own until then).
+  const MouseState& state() const { return *state_; }
   bool pointerShown() const { return pointerShown_; }
   bool dragging() const { return dragging_; }
   size_t pendingEvents() const { return events_.size(); }
@@ -110,11 +114,20 @@ class Kit : public pc::KeyboardHook {
   // The next key for the menu, raw from the keyboard buffer; nothing when a mouse event came.
   std::optional<uint16_t> menuKey();
 
-  MouseState* state_;
-  HotWords* words_;
-  FormAction* action_;
-  FormMsg* message_;
-  MouseDisplay* displays_;
+  // The areas the kit works on before MOUSERESET hands it the application's.
+  struct OwnAreas {
+    MouseState state;
+    HotWords words = initialHotWords();
+    FormAction action;
+    FormMsg message = blanks<30>();
+    MouseDisplay display = initialMouseDisplay();
+  };
+  OwnAreas own_;
+  MouseState* state_ = &own_.state;
+  HotWords* words_ = &own_.words;
+  FormAction* action_ = &own_.action;
+  FormMsg* message_ = &own_.message;
+  MouseDisplay* displays_ = &own_.display;
   DisplaySet set_;
   bool started_ = false;
   bool hooked_ = false;
@@ -144,9 +157,23 @@ class Kit : public pc::KeyboardHook {
   bool akaOn_ = false;
 };
 
+// The areas a program defines for the kit (MOUSESTATE, HOTWORDS, FORMACTION, FORMMSG,
+// MOUSEDISPLAY). A program hands them over once, as it is loaded; every kit then works on them
+// from the start, as MOUSERESET later confirms. Without them a kit works on areas of its own.
+struct Areas {
+  MouseState* state;
+  HotWords* words;
+  FormAction* action;
+  FormMsg* message;
+  MouseDisplay* display;
+};
+// Answers true (for a static initialiser).
+bool handAreas(const Areas& areas);
+
 // The one kit of the program.
 Kit& kit();
-// Starts over with a fresh kit (a new run; tests).
+// Starts over with a fresh kit (a new run, which does it for every test; a test that starts the
+// kit afresh within a run).
 void resetKit();
 
 }  // namespace wb::mouse

@@ -134,10 +134,4 @@ void clearEventPart(MouseState& state);
 // Clears bytes 22-96 field by field: numbers to 0, TOGGLEMARK to blanks.
 void clearScreenPart(MouseState& state);
 
-extern MouseState MOUSESTATE;
-
-// The shared areas and the kit as they are when a program starts; a process that runs the
-// program more than once (tests, benchmarks) starts each run with this.
-void resetMouseAreas();
-
 }  // namespace wb::mouse

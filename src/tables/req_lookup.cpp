@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
+#include "frame/globals.h"
 #include "runtime/screen/picture.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
@@ -39,13 +38,13 @@ int32_t REQLOOKUP(screen::Var lookupField, screen::Var valueField, store::DataFi
                   store::Key key, int16_t& savedAction) {
   bool found = false;
   const std::string value = valueField.text();
-  if (mouse::MOUSESTATE.LASTKEY != kLookupCode && !blank(value)) {
+  if (frame::MOUSESTATE.LASTKEY != kLookupCode && !blank(value)) {
     lookupField.setText(value);
     found = file.get(key).ok();
   }
   if (found) return 0;
-  savedAction = mouse::FORMACTION.ACTION;
-  mouse::FORMACTION.ACTION = 4;
+  savedAction = frame::FORMACTION.ACTION;
+  frame::FORMACTION.ACTION = 4;
   markCurrentField();
   return 1;
 }

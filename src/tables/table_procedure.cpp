@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/screen_loop.h"
 #include "frame/toggles.h"
 #include "frame/words.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "tables/build_table.h"
 #include "tables/empty_table.h"
@@ -16,8 +15,8 @@
 namespace wb::tables {
 namespace {
 
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
+using frame::FORMACTION;
+using frame::MOUSESTATE;
 namespace key = pc::key;
 
 // Add, change and delete requests, the scroll bar's arrows, and copy.
@@ -53,6 +52,22 @@ TableProcedure::TableProcedure(const TableDef& def, frame::OPENSCREEN& window)
 
 void TableProcedure::namedCommand() {
   frame::handleWord();
+}
+
+void TableProcedure::readHighlightedForWord() {
+  screen::Screen& s = screen();
+  if (s.field() == table_.def().barField) {
+    s.update();
+    table_.readHighlighted();
+  }
+}
+
+void TableProcedure::redrawAsAsked() {
+  if (MOUSESTATE.TABLEREDRAW == 1) {
+    table_.refreshRow();
+  } else {
+    table_.rebuildFromFirstEntry();
+  }
 }
 
 void TableProcedure::run() {

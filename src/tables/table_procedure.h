@@ -55,6 +55,12 @@ class TableProcedure {
   // Whether Esc and cancel must not leave the table (set before each accept).
   virtual bool noEscape() const { return false; }
 
+  // Around a named command that may act on the highlighted record: before it, the record under
+  // the bar read (when the bar field is the current one); after it, the row or the page drawn
+  // again as TABLEREDRAW asks (1: the highlighted row only).
+  void readHighlightedForWord();
+  void redrawAsAsked();
+
   // Leaves the table at the end of this pass.
   void leave() { leaving_ = true; }
   bool leaving() const { return leaving_; }

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/globals.h"
 #include "frame_fixture.h"
-#include "mouse/form_globals.h"
 
 namespace wb::frame {
 namespace {
@@ -35,14 +35,14 @@ TEST(FormMessage, IsCentredInThirtyCharactersAndCut) {
 }
 
 TEST(FormMessage, SetsFormMsgFromAction) {
-  testing::freshRun();
-  mouse::FORMACTION.ACTION = 1;
+  pc::startNewRun();
+  FORMACTION.ACTION = 1;
   FORMMESSAGE("Record");
-  EXPECT_EQ(std::string(mouse::FORMMSG.data(), 30), "     Record will be Added     ");
-  mouse::setText(mouse::FORMMSG, "CREATES DUPLICATE KEY");
+  EXPECT_EQ(std::string(FORMMSG.data(), 30), "     Record will be Added     ");
+  mouse::setText(FORMMSG, "CREATES DUPLICATE KEY");
   centerFormMessage();
-  EXPECT_EQ(std::string(mouse::FORMMSG.data(), 30), "     CREATES DUPLICATE KEY    ");
-  testing::freshRun();
+  EXPECT_EQ(std::string(FORMMSG.data(), 30), "     CREATES DUPLICATE KEY    ");
+  pc::startNewRun();
 }
 
 }  // namespace

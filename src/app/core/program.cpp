@@ -36,8 +36,8 @@ void registerProcedures() {
   slots.MTMAIN = log::MTMAIN;
   slots.ADDCITIES = reference::ADDCITIES;
   slots.PLACEMILES = reference::PLACEMILES;
-  log::entryForm() = [] { log::ADDDATA(); };
-  log::airlineList() = reference::AIRLIST;
+  slots.ADDDATA = [] { log::ADDDATA(); };
+  slots.AIRLIST = reference::AIRLIST;
 }
 
 int runWingbook() {

@@ -1,4 +1,4 @@
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,6 @@
 
 #include "frame/globals.h"
 #include "frame/startup.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/bios_keyboard.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
@@ -17,7 +16,6 @@
 namespace wb::frame {
 namespace {
 
-using mouse::MOUSESTATE;
 namespace key = pc::key;
 
 // The keys that end every accept: Ctrl-Enter, Ctrl-Esc, a word, field click to quit, 14.

@@ -1,21 +1,20 @@
-#include "reference/record_form.h"
+#include "tables/record_form.h"
 
 #include <string>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/form_message.h"
+#include "frame/globals.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/screen/services.h"
 
-namespace wb::reference {
+namespace wb::tables {
 namespace {
 
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
+using frame::FORMACTION;
+using frame::MOUSESTATE;
 namespace key = pc::key;
 
 constexpr std::string_view kRecord = "Record";
@@ -68,8 +67,8 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
         }
         if (refused) continue;
       }
-      const std::string error = form.write();
-      if (!error.empty()) screen::stop(error);
+      const store::Status st = form.write();
+      if (!st.ok()) screen::stop(st.text());
       FORMACTION.ACTION = 0;
       return;
     }
@@ -81,4 +80,4 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
   }
 }
 
-}  // namespace wb::reference
+}  // namespace wb::tables
