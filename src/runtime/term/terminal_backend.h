@@ -64,6 +64,7 @@ class TerminalBackend : public pc::Backend {
   void service(pc::Machine& machine, int64_t timeoutMicros);
   void readInput(Clock::time_point now);
   void deliver(pc::Machine& machine);
+  static bool isUserInput(const InputEvent& e);
   void setModifiers(pc::Machine& machine, uint8_t bits);
   void takeTerminal();
   void checkSize();
