@@ -168,10 +168,24 @@ void setStopQuit(std::function<void()> quit) {
   services().stopQuit = std::move(quit);
 }
 
-void stop(std::string_view message) {
-  if (stopBox(message) == StopAnswer::kGoOn) return;
+namespace {
+
+[[noreturn]] void endAfterStop() {
+  pc::runtime().setEndStatus(pc::kFailureStatus);
   if (services().stopQuit) services().stopQuit();
   pc::runtime().restart([] {});
+}
+
+}  // namespace
+
+void stop(std::string_view message) {
+  if (stopBox(message) == StopAnswer::kGoOn) return;
+  endAfterStop();
+}
+
+void stopFatal(std::string_view message) {
+  stopBox(message);
+  endAfterStop();
 }
 
 }  // namespace wb::screen

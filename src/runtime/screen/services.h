@@ -40,8 +40,11 @@ void setInsertMode(bool on);
 // Esc, Ctrl-Esc and Ctrl-Q answer kQuit; Enter and Ctrl-Enter kGoOn; other keys beep.
 enum class StopAnswer : uint8_t { kQuit, kGoOn };
 StopAnswer stopBox(std::string_view message);
-// The same, and on kQuit the program ends through the quit procedure (which must not return).
+// The same, and on kQuit the program ends through the quit procedure (which must not return),
+// with pc::kFailureStatus.
 void stop(std::string_view message);
+// STOP for a condition the program cannot go on from: whatever the answer, it ends so.
+[[noreturn]] void stopFatal(std::string_view message);
 // The way STOP ends the program. By default a restart at an empty base procedure: every active
 // procedure is abandoned (their windows close), the exit procedure runs and the program ends.
 // The application installs its own way out here (a restart at a base procedure of its own).

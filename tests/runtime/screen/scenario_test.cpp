@@ -60,7 +60,7 @@ TEST(FormScenario, DateEntryHelpAndTheStopBox) {
   run.key("Esc");
   EXPECT_TRUE(run.finished());
   EXPECT_FALSE(ended);
-  EXPECT_EQ(run.exitStatus(), 0);
+  EXPECT_EQ(run.exitStatus(), pc::kFailureStatus);
   setHelpFile("");
 }
 
