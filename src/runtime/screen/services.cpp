@@ -14,7 +14,7 @@ namespace {
 struct Services {
   std::optional<uint8_t> override;
   std::vector<Screen*> screens;
-  bool insert = true;
+  bool insert = false;
   std::function<void()> stopQuit;
 };
 
@@ -65,9 +65,10 @@ void detail::popScreen(Screen* screen) {
   s.erase(std::remove(s.begin(), s.end(), screen), s.end());
 }
 
-void cursorAt(int row, int col) {
+void cursorAt(int row, int col, pc::CursorShape shape) {
   auto& d = pc::machine().display();
   d.setCursor(row, col);
+  d.setCursorShape(shape);
   d.showCursor(true);
 }
 

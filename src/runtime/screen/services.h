@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/pc/display.h"
+
 namespace wb::screen {
 
 class Screen;
@@ -21,8 +23,8 @@ std::optional<uint8_t> colorOverride();
 // The screen opened last and not yet closed; nullptr when none is open.
 Screen* currentScreen();
 
-// The cursor, in display coordinates.
-void cursorAt(int row, int col);
+// The cursor, in display coordinates; the block shape shows that typing overwrites.
+void cursorAt(int row, int col, pc::CursorShape shape = pc::CursorShape::kLine);
 void cursorOff();
 
 // BEEP.
@@ -32,7 +34,8 @@ void beep();
 // the extra blank on the left), cut to width.
 std::string center(std::string_view text, int width);
 
-// Ins in an entry field switches between inserting and overwriting, for the whole run.
+// Typing in an entry field overwrites until Ins switches to inserting; each field's editing
+// starts overwriting again.
 bool insertMode();
 void setInsertMode(bool on);
 

@@ -73,7 +73,7 @@ std::string wrapMessage(std::string_view text, int width) {
 }  // namespace
 
 TerminalBackend::TerminalBackend(Tty& tty, TerminalOptions options)
-    : tty_(tty), options_(std::move(options)), writer_(options_.colorMode) {}
+    : tty_(tty), options_(std::move(options)), writer_(options_.colorMode, options_.cursorStyle) {}
 
 TerminalBackend::~TerminalBackend() {
   stop();
@@ -86,6 +86,7 @@ std::string TerminalBackend::setupSequence() {
 std::string TerminalBackend::restoreSequence() const {
   std::string s;
   if (kitty_) s += kKittyPop;
+  s += cursorResetSequence(options_.cursorStyle);  // the terminal's own shape
   s += kRestore;
   return s;
 }

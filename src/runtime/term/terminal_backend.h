@@ -19,6 +19,7 @@ namespace wb::term {
 struct TerminalOptions {
   std::string programName;  // named in the message about a terminal that is too small
   ColorMode colorMode = ColorMode::k16;
+  CursorStyle cursorStyle = CursorStyle::kNone;
   // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
   int64_t escapeDelayMicros = 40'000;
   // A resize storm is drawn once, when no resize has come for this long.

@@ -50,7 +50,8 @@ TEST(FormScenario, DateEntryHelpAndTheStopBox) {
   run.key("Enter");
   EXPECT_GT(run.bells(), bells);
   EXPECT_EQ(date, 0);
-  run.key("Esc");  // undo the typing
+  // The refused date is typed over, the cursor a block while typing overwrites.
+  EXPECT_EQ(run.machine().display().cursorShape(), pc::CursorShape::kBlock);
   run.type("121326");
   run.key("Enter");
   EXPECT_EQ(date, pc::dateOf(12, 13, 2026));

@@ -142,6 +142,14 @@ TEST_F(TermBackend, KeysArriveAsKeyboardWords) {
   EXPECT_EQ(keys(5), (std::vector<uint16_t>{0x5400, 0x1414, 0x0082, 0x1C0A, 0x8A00}));
 }
 
+TEST_F(TermBackend, TheTerminalsOwnCursorShapeComesBack) {
+  TerminalOptions options;
+  options.cursorStyle = CursorStyle::kDecscusr;
+  TerminalBackend shaped(*tty_, options);
+  EXPECT_NE(shaped.restoreSequence().find("\x1b[0 q"), std::string::npos);
+  EXPECT_EQ(backend_->restoreSequence().find(" q"), std::string::npos);  // none was set
+}
+
 TEST_F(TermBackend, LoneEscWaitsOnlyForTheDelay) {
   TerminalOptions options;
   options.escapeDelayMicros = 0;
