@@ -115,18 +115,25 @@ int showReport(LoadedReport& loaded, int32_t today) {
   }
   TextLines lines;
   if (auto p = writeBody(loaded.report, *loaded.data, order, lines)) return fail(*p);
-  return term::runOnTerminal(kProgram, [&] {
-    pc::Machine& m = pc::machine();
-    Viewer viewer(heading, lines);
-    bool leave = false;
-    while (!leave) {
-      viewer.draw(m.display());
-      const uint16_t word = nextWord(pc::runtime(), [&](const pc::MouseReport& r) {
-        leave = viewer.mouse(r) == Viewer::Outcome::kLeave;
+  return term::runOnTerminal(
+      kProgram,
+      [&] {
+        pc::Machine& m = pc::machine();
+        Viewer viewer(heading, lines);
+        bool leave = false;
+        while (!leave) {
+          viewer.draw(m.display());
+          const uint16_t word = nextWord(pc::runtime(), [&](const pc::MouseReport& r) {
+            leave = viewer.mouse(r) == Viewer::Outcome::kLeave;
+          });
+          if (word != 0) leave = viewer.key(word) == Viewer::Outcome::kLeave;
+        }
+      },
+      [](term::TerminalBackend& backend) {
+        backend.setWheelHandler([](pc::Machine& m, int notch) {
+          m.typeAhead(notch < 0 ? Viewer::kWheelUp : Viewer::kWheelDown);
+        });
       });
-      if (word != 0) leave = viewer.key(word) == Viewer::Outcome::kLeave;
-    }
-  });
 }
 
 int printReport(LoadedReport& loaded, int32_t today) {

@@ -268,6 +268,7 @@ bool TerminalBackend::isUserInput(const InputEvent& e) {
     case Kind::kReject:
     case Kind::kAltTap:
     case Kind::kLockKey:
+    case Kind::kWheel:
       return true;
     case Kind::kModifiers:
     case Kind::kFocusOut:
@@ -306,6 +307,9 @@ void TerminalBackend::deliver(pc::Machine& machine) {
         break;
       case Kind::kAltTap:
         if (altTap_) altTap_(machine);
+        break;
+      case Kind::kWheel:
+        if (wheel_) wheel_(machine, e.wheel);
         break;
       case Kind::kModifiers:
         break;

@@ -49,6 +49,10 @@ class TerminalBackend : public pc::Backend {
     writer_.setGlyphOverride(table);
   }
   void setAltTapHandler(std::function<void(pc::Machine&)> handler) { altTap_ = std::move(handler); }
+  // Notches of the mouse wheel (-1 up, +1 down); without a handler the wheel is not used.
+  void setWheelHandler(std::function<void(pc::Machine&, int)> handler) {
+    wheel_ = std::move(handler);
+  }
   // The terminal's size changed: checked and drawn once the resizes settle.
   void resized();
   bool kittyKeyboard() const { return kitty_; }
@@ -80,6 +84,7 @@ class TerminalBackend : public pc::Backend {
   std::vector<InputEvent> events_;
   std::string out_;
   std::function<void(pc::Machine&)> altTap_;
+  std::function<void(pc::Machine&, int)> wheel_;
   bool active_ = false, suspended_ = false, lost_ = false;
   bool kitty_ = false;
   bool tooSmall_ = false;

@@ -179,6 +179,19 @@ TEST_F(TermBackend, MouseReportsCarryShiftIntoTheFlagByte) {
   EXPECT_FALSE(machine_->bios().flags() & pc::flag::kLeftShift);
 }
 
+TEST_F(TermBackend, TheWheelReachesOnlyAProgramThatAsksForIt) {
+  start();
+  type("\x1b[<64;10;5M\x1b[<65;10;5Mx");
+  EXPECT_EQ(keys(1), (std::vector<uint16_t>{pc::wordForChar('x')}));
+  EXPECT_FALSE(machine_->takeMouseReport());
+  std::vector<int> notches;
+  backend_->setWheelHandler([&](pc::Machine&, int notch) { notches.push_back(notch); });
+  type("\x1b[<65;10;5M\x1b[<64;10;5M");
+  for (int i = 0; i < 50 && notches.size() < 2; ++i) backend_->wait(*machine_, 100'000);
+  EXPECT_EQ(notches, (std::vector<int>{1, -1}));
+  EXPECT_FALSE(runtime_->keyWaiting());
+}
+
 TEST_F(TermBackend, DragFloodKeepsTheLatestPosition) {
   start();
   std::string flood = "\x1b[<0;1;1M";
