@@ -49,9 +49,10 @@ void Screen::accept() {
       next_ = clampField(current + 1);
       return;
     }
-    // The field holds text its picture refuses: the user has to mend it.
+    // The field holds text its picture refuses: the user has to mend it, and may type it anew.
     immediate_ = false;
     beep();
+    if (edit_.field == current) edit_.fresh = true;
   }
   struct Leaving {
     int& editing;

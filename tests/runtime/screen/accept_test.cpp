@@ -267,6 +267,30 @@ TEST_F(Form, ImmediateCompletionReadsNoKeyAndLastsUntilAPlainSelect) {
   EXPECT_NE(rig.biosPointers(), before);
 }
 
+TEST_F(Form, ARefusedValueIsTypedOverWhetherEnterOrAnImmediateCompletionRefusedIt) {
+  for (const char* ending : {"Enter", "Ctrl-Enter"}) {
+    SCOPED_TRACE(ending);
+    rec.date = 0;
+    Screen s(def);
+    s.select(2);
+    rig.runtime.alert(key::kCtrlEnter, key::kCtrlEnter);
+    rig.keys({"02/30/92", ending});
+    if (std::string_view(ending) == "Enter") {
+      EXPECT_THROW(s.accept(), pc::Terminate);  // refused: still on the field, waiting
+    } else {
+      s.accept();
+      s.select(2, Completion::kImmediate);
+      EXPECT_THROW(s.accept(), pc::Terminate);  // refused at once: back to typing
+    }
+    EXPECT_EQ(rec.date, 0);
+    rig.keys({"121326", "Enter"});
+    s.accept();
+    EXPECT_EQ(s.field(), 2);
+    EXPECT_EQ(rec.date, pc::dateOf(12, 13, 2026));
+    rig.runtime.clearAlerts();
+  }
+}
+
 TEST_F(Form, MenuMovesAmongItemsAndStoresTheChosenText) {
   rec.type[0] = 'C';
   Screen s(def);
