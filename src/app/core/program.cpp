@@ -17,6 +17,7 @@
 #include "runtime/pc/machine.h"
 #include "runtime/screen/help.h"
 #include "runtime/term/run_on_terminal.h"
+#include "tools/calendar_screen.h"
 #include "tools/color_setup.h"
 
 namespace wb::app {
@@ -33,6 +34,7 @@ bool localeIsUtf8() {
 void registerProcedures() {
   auto& slots = frame::procedures();
   slots.SET_COLOR = tools::SET_COLOR;
+  slots.MTCAL = tools::MTCAL;
   slots.MTMAIN = log::MTMAIN;
   slots.ADDCITIES = reference::ADDCITIES;
   slots.PLACEMILES = reference::PLACEMILES;
