@@ -17,6 +17,7 @@
 #include "runtime/pc/machine.h"
 #include "runtime/screen/help.h"
 #include "runtime/term/run_on_terminal.h"
+#include "tools/calc_screen.h"
 #include "tools/calendar_screen.h"
 #include "tools/color_setup.h"
 
@@ -40,6 +41,7 @@ void registerProcedures() {
   slots.PLACEMILES = reference::PLACEMILES;
   slots.ADDDATA = [] { log::ADDDATA(); };
   slots.AIRLIST = reference::AIRLIST;
+  slots.MTCALC = tools::MTCALC;
 }
 
 int runWingbook() {
