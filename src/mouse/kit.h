@@ -22,8 +22,6 @@ namespace wb::mouse {
 
 class Kit : public pc::KeyboardHook {
  public:
-  // The word the kit queues for a click on a field or a button that stands for one.
-  static constexpr uint16_t kFieldClick = 0x0003;
   static constexpr size_t kQueueCapacity = 64;
   static constexpr int64_t kDoubleClickTicks = 15;
   static constexpr int64_t kAltTapTicks = 3;
