@@ -371,6 +371,12 @@ void Kit::scrollBar(ScrollBarDef& bar) {
   if (machineUp()) drawScrollBar(screen(), bar, ms());
 }
 
+void Kit::forgetScrollBar(const ScrollBarDef& bar) {
+  if (bar_ != &bar) return;
+  bar_ = nullptr;
+  dragging_ = false;
+}
+
 void Kit::ghostLast() {
   if (!ghostMemory_) return;
   current_ = *ghostMemory_;
