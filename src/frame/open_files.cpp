@@ -89,8 +89,7 @@ void OPEN1FILE(store::DataFile& file, std::string_view name) {
     status = createAndOpen(file);
   }
   if (!status) {
-    stopBox("Can't use " + std::string(name) + ":" + std::string(status.text()));
-    bailOut();
+    stopFatal("Can't use " + std::string(name) + ":" + std::string(status.text()));
   }
   CREATEOK = 0;
 }

@@ -59,7 +59,7 @@ TEST_F(StartupTest, WithoutDefaultsTheStopBoxSaysWhyAndTheProgramEnds) {
     EXPECT_FALSE(exists("DEFAULTS.DAT"));
     s.key(answer);
     EXPECT_TRUE(s.finished());
-    EXPECT_EQ(s.exitStatus(), 0);
+    EXPECT_EQ(s.exitStatus(), pc::kFailureStatus);
     EXPECT_FALSE(mouse::kit().active());
   }
 }
