@@ -125,9 +125,6 @@ static_assert(offsetof(MouseState, boxOff) == 186);
 static_assert(offsetof(MouseState, boxOn) == 189);
 static_assert(offsetof(MouseState, AKAON) == 195);
 
-// HITKIND after the thumb of the scroll bar was dragged and let go.
-inline constexpr int16_t kThumbDraggedHit = 90;
-
 inline constexpr size_t kEventPartEnd = 22;  // bytes 0-21
 inline constexpr size_t kScreenPartBegin = 22;
 inline constexpr size_t kScreenPartEnd = 97;  // bytes 22-96

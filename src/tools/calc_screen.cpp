@@ -165,7 +165,7 @@ Next openAndRun() {
     if (frame::ACCEPT_TEST(s, jump) == 1) return Next::kLeave;
 
     const int last = MOUSESTATE.LASTKEY;
-    if (MOUSESTATE.HITKIND == mouse::kThumbDraggedHit) {
+    if (MOUSESTATE.HITKIND == mouse::kThumbReleased) {
       calc.tape().dragTo(kept.bar.thumb, track());
       continue;
     }
