@@ -14,9 +14,12 @@ namespace {
 // What the run-a-program service answers when the program could not be found or started.
 constexpr int kNotStarted = -1;
 
-constexpr int kBottomRow = 25;
-const screen::ScreenDef kClearingWindow{
-    .rows = 25, .cols = 80, .at = screen::Position{1, 1}, .attr = 0x07};
+constexpr uint8_t kLightGreyOnBlack = 0x07;
+// The whole display, blank: it saves what was shown and brings it back when it closes.
+const screen::ScreenDef kClearingWindow{.rows = pc::Display::kRows,
+                                        .cols = pc::Display::kCols,
+                                        .at = screen::Position{1, 1},
+                                        .attr = kLightGreyOnBlack};
 
 std::string commandLine() {
   return std::string(kReportWriter) + " A=" + std::string(kControlFile);
@@ -37,7 +40,7 @@ void RMANUP() {
   // The window brings back the cells and the cursor's place; the cursor's shape is kept here.
   const pc::CursorShape shape = d.cursorShape();
   screen::Screen clearing(kClearingWindow);
-  screen::cursorAt(kBottomRow, 1);
+  screen::cursorAt(pc::Display::kRows, 1);  // the bottom line
   const int status = pc::machine().runCommand(commandLine());
   clearing.close();
   d.setCursorShape(shape);
