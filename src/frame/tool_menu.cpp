@@ -111,8 +111,9 @@ void TOOLMENU() {
     window.close();
     mouse::GHOSTLAST();
     lastItem = static_cast<int16_t>(item);
-    if (item == kCalculatorItem) call(procedures().MTCALC);
-    if (item == kCalendarItem) call(procedures().MTCAL);
+    const bool opened = (item == kCalculatorItem && call(procedures().MTCALC)) ||
+                        (item == kCalendarItem && call(procedures().MTCAL));
+    if (!opened) mouse::CHIRP();  // a tool that is not there
     return;
   }
 }
