@@ -205,6 +205,19 @@ TEST_F(ColorSetup, ThePickerGoesRoundAndEscKeepsTheColour) {
   EXPECT_EQ(stored(), with(designed(), 7, 0));
 }
 
+// COLOR.DAT may hold any byte: a colour that no swatch shows starts the selector on the first
+// swatch (it would lie off the picker and never come round), and Esc keeps it.
+TEST_F(ColorSetup, AColourNoSwatchShowsStartsOnTheFirstSwatch) {
+  auto& s = start(with(designed(), 1, 200));
+  s.key("Enter");
+  EXPECT_TRUE(selectorOn(0)) << s.dump();
+  s.key("Left");
+  EXPECT_TRUE(selectorOn(7));
+  s.key("Esc");
+  s.key("Esc");
+  EXPECT_EQ(stored(), with(designed(), 1, 200));
+}
+
 // The divider row of the menu box carries no item, but a click there edits entry 15 (white).
 TEST_F(ColorSetup, AClickOnTheDividerRowPicksTheColourOfWhite) {
   auto& s = start();
