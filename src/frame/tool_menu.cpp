@@ -3,6 +3,7 @@
 #include "frame/globals.h"
 #include "frame/popup_menu.h"
 #include "frame/procedures.h"
+#include "mouse/mouse_kit.h"
 #include "runtime/pc/new_run.h"
 
 namespace wb::frame {
@@ -23,8 +24,13 @@ const ScreenDef kMenu{.rows = 5, .cols = 24, .attr = 0x70, .boxes = kBoxes, .fie
 
 constexpr mouse::ClickRecord kMap[] = {{2, 2, 1, 1, 1, 21}, {3, 2, 1, 2, 1, 21}};
 
-constexpr MenuChoice kChoices[] = {[] { call(procedures().MTCALC); },
-                                   [] { call(procedures().MTCAL); }};
+// A tool that is not there chirps.
+constexpr MenuChoice kChoices[] = {[] {
+                                     if (!call(procedures().MTCALC)) mouse::CHIRP();
+                                   },
+                                   [] {
+                                     if (!call(procedures().MTCAL)) mouse::CHIRP();
+                                   }};
 
 int16_t lastItem = 0;
 [[maybe_unused]] const bool registered = pc::onNewRun([] { lastItem = 0; });
