@@ -14,7 +14,7 @@ class ProgramPrompt : public testing::ReportsTest {
     standIn();
     frame::procedures().MTCALC = [this] {
       called += "MTCALC ";
-      frame::FORMACTION.ACTION = 2;  // what a called screen may leave behind
+      frame::FORMACTION.ACTION = mouse::Action::kChange;  // what a called screen may leave behind
     };
   }
   // Report menu item r (2 or 4), destination File: the prompt.
@@ -112,10 +112,10 @@ TEST_F(ProgramPrompt, OkRunsTheReportCancelAndEscDoNot) {
 TEST_F(ProgramPrompt, TheCalculatorOpensWithActionKeptAndAnUnknownWordChirps) {
   auto& s = openLog();
   openPrompt();
-  frame::FORMACTION.ACTION = 0;
+  frame::FORMACTION.ACTION = mouse::Action::kNone;
   s.key("F9");
   EXPECT_EQ(called, "MTCALC ");
-  EXPECT_EQ(frame::FORMACTION.ACTION, 0);
+  EXPECT_EQ(frame::FORMACTION.ACTION, mouse::Action::kNone);
   const auto bells = s.bells();
   s.key("Ctrl-L");
   EXPECT_EQ(s.bells(), bells + 1);
