@@ -203,7 +203,7 @@ Status DataFile::create() {
   if (s && !decl_.keys.empty()) {
     std::vector<SortedEntries> empty(decl_.keys.size());
     for (size_t k = 0; k < empty.size(); ++k)
-      empty[k].entryLength = static_cast<uint32_t>(keyLength(decl_, decl_.keys[k])) + 4;
+      empty[k].entryLength = keyEntryLength(decl_, decl_.keys[k]);
     s = KeyFile::build(keyPath(), decl_, 0, empty);
   }
   return finish(s);

@@ -45,7 +45,7 @@ Status DataFile::rebuildRecords() {
   std::vector<uint32_t> deleted;
   std::vector<uint8_t> isDeleted(size_t(c.slots) + 1, 0);
   for (uint32_t n = 1; n <= c.slots; ++n) {
-    if (slot(n)[0] & kDeletedStatus) {
+    if (slotDeleted(slot(n))) {
       deleted.push_back(n);
       isDeleted[n] = 1;
     }
@@ -64,15 +64,16 @@ Status DataFile::rebuildRecords() {
       }
       seen[at] = 1;
       ++steps;
-      at = getLittleEndian(slot(at) + 1);
+      at = get32(slot(at) + kSlotNextDeleted);
     }
     sound = sound && steps == deleted.size();
   }
   if (!sound) {
     for (size_t i = 0; i < deleted.size(); ++i) {
       uint8_t link[4];
-      putLittleEndian(link, i + 1 < deleted.size() ? deleted[i + 1] : 0);
-      if (Status s = st.data.write(link, 4, st.slotOffset(deleted[i]) + 1); !s) return s;
+      put32(link, i + 1 < deleted.size() ? deleted[i + 1] : 0);
+      if (Status s = st.data.write(link, 4, st.slotOffset(deleted[i]) + kSlotNextDeleted); !s)
+        return s;
     }
     c.deletedHead = deleted.empty() ? 0 : deleted[0];
   }
@@ -99,12 +100,12 @@ Status DataFile::rebuildKeys() {
   std::vector<SortedEntries> sorted(decl_.keys.size());
   for (size_t k = 0; k < decl_.keys.size(); ++k) {
     const KeyDecl& key = decl_.keys[k];
-    const uint32_t length = static_cast<uint32_t>(keyLength(decl_, key)) + 4;
+    const uint32_t length = keyEntryLength(decl_, key);
     std::vector<uint8_t> raw;
     raw.reserve(size_t(st.info.counters.live) * length);
     for (uint32_t n = 1; n <= slots; ++n) {
       const uint8_t* p = slot(n);
-      if ((p[0] & kDeletedStatus) || !recordInKey(decl_, key, p + kSlotPrefix)) continue;
+      if (slotDeleted(p) || !recordInKey(decl_, key, p + kSlotPrefix)) continue;
       raw.resize(raw.size() + length);
       entryOf(int(k), p + kSlotPrefix, n, raw.data() + raw.size() - length);
     }

@@ -19,7 +19,7 @@ Status DataFile::readRecord(uint32_t recordNumber) {
   const State& st = *state_;
   if (recordNumber == 0 || recordNumber > st.info.counters.slots) return Status(kRecordNotFound);
   const uint8_t* p = slot(recordNumber);
-  if (p[0] & kDeletedStatus) return Status(kRecordNotFound);
+  if (slotDeleted(p)) return Status(kRecordNotFound);
   std::memcpy(buffer_, p + kSlotPrefix, decl_.recordLength);
   current_ = recordNumber;
   return Status();
@@ -28,7 +28,7 @@ Status DataFile::readRecord(uint32_t recordNumber) {
 void DataFile::entryOf(int key, const uint8_t* record, uint32_t recordNumber, uint8_t* out) const {
   const KeyDecl& k = decl_.keys[key];
   buildKeyValue(decl_, k, record, out);
-  putBigEndian(out + keyLength(decl_, k), recordNumber);
+  setEntryRecordNumber(out, keyEntryLength(decl_, k), recordNumber);
 }
 
 Status DataFile::get(uint32_t recordNumber) {
@@ -50,10 +50,10 @@ Status DataFile::get(Key key) {
   if (Status s = state_->keys.rankOf(key.index, probeEntry.data(), rank); !s) return finish(s);
   Status s = state_->keys.select(key.index, rank, found);
   if (s.code() == kRecordNotFound ||
-      (s && std::memcmp(found.entry, probeEntry.data(), length - 4) != 0))
+      (s && std::memcmp(found.entry, probeEntry.data(), valueLength(length)) != 0))
     return finish(Status(kRecordNotFound));
   if (!s) return finish(s);
-  s = readRecord(getBigEndian(found.entry + length - 4));
+  s = readRecord(entryRecordNumber(found.entry, length));
   return finish(s.code() == kRecordNotFound ? Status(kKeyFileMustBeRebuilt) : s);
 }
 
@@ -138,14 +138,14 @@ Status DataFile::add() {
     uint32_t rank = 0;
     KeyFile::Found f;
     if (Status s = st.keys.rankOf(int(k), e.data(), rank); !s) return fail(s);
-    if (st.keys.select(int(k), rank, f) && std::memcmp(f.entry, e.data(), length - 4) == 0)
+    if (st.keys.select(int(k), rank, f) && std::memcmp(f.entry, e.data(), valueLength(length)) == 0)
       return fail(Status(kDuplicateKey));
   }
   if ((decl_.attributes & kReuseDeleted) && next.deletedHead != 0) {
     number = next.deletedHead;
     const uint8_t* p = slot(number);
-    const uint32_t following = getLittleEndian(p + 1);
-    if (!(p[0] & kDeletedStatus) || following > next.slots || following == number)
+    const uint32_t following = get32(p + kSlotNextDeleted);
+    if (!slotDeleted(p) || following > next.slots || following == number)
       return fail(Status(kDamagedFile));
     next.deletedHead = following;
   } else {
@@ -189,7 +189,7 @@ Status DataFile::put() {
     return finish(s);
   };
   const uint32_t number = current_;
-  if (number == 0 || number > st.info.counters.slots || (slot(number)[0] & kDeletedStatus))
+  if (number == 0 || number > st.info.counters.slots || slotDeleted(slot(number)))
     return fail(Status(kRecordNotFound));
   const std::vector<uint8_t> old(slot(number) + kSlotPrefix,
                                  slot(number) + kSlotPrefix + decl_.recordLength);
@@ -216,11 +216,11 @@ Status DataFile::put() {
     uint32_t rank = 0;
     KeyFile::Found f;
     std::vector<uint8_t> probeEntry = changes[k].after;
-    putBigEndian(probeEntry.data() + length - 4, 0);
+    setEntryRecordNumber(probeEntry.data(), length, 0);
     if (Status s = st.keys.rankOf(int(k), probeEntry.data(), rank); !s) return fail(s);
     for (; st.keys.select(int(k), rank, f).ok(); ++rank) {
-      if (std::memcmp(f.entry, probeEntry.data(), length - 4) != 0) break;
-      if (getBigEndian(f.entry + length - 4) != number) return fail(Status(kDuplicateKey));
+      if (std::memcmp(f.entry, probeEntry.data(), valueLength(length)) != 0) break;
+      if (entryRecordNumber(f.entry, length) != number) return fail(Status(kDuplicateKey));
     }
   }
   Counters next = st.info.counters;
@@ -246,14 +246,14 @@ Status DataFile::remove() {
   if (Status s = beginWrite(); !s) return finish(s);
   State& st = *state_;
   const uint32_t number = current_;
-  if (number == 0 || number > st.info.counters.slots || (slot(number)[0] & kDeletedStatus)) {
+  if (number == 0 || number > st.info.counters.slots || slotDeleted(slot(number))) {
     endWrite();
     return finish(Status(kRecordNotFound));
   }
   std::vector<uint8_t> image(slot(number), slot(number) + st.slotLength());
   Counters next = st.info.counters;
-  image[0] = kDeletedStatus;
-  putLittleEndian(image.data() + 1, next.deletedHead);
+  image[kSlotStatus] = kDeletedStatus;
+  put32(image.data() + kSlotNextDeleted, next.deletedHead);
   next.deletedHead = number;
   next.live -= 1;
   next.stamp += 1;

@@ -56,8 +56,13 @@ namespace wb::store {
 inline constexpr uint32_t kFixedHeaderLength = 64;
 inline constexpr uint32_t kCountersOffset = 32;
 inline constexpr uint32_t kCountersLength = 24;  // slots .. CRC
-inline constexpr uint8_t kDeletedStatus = 0x10;
 inline constexpr uint32_t kSlotPrefix = 5;
+inline constexpr uint32_t kSlotStatus = 0;
+inline constexpr uint32_t kSlotNextDeleted = 1;
+inline constexpr uint8_t kDeletedStatus = 0x10;
+inline bool slotDeleted(const uint8_t* slot) {
+  return slot[kSlotStatus] & kDeletedStatus;
+}
 inline constexpr uint32_t kJournalSlots = 64;
 
 uint32_t crc32(const uint8_t* data, size_t length, uint32_t seed = 0);
