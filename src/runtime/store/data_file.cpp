@@ -34,6 +34,10 @@ bool DataFile::isOpen() const {
   return mode_ != Mode::Closed;
 }
 
+void DataFile::setBuildProgress(BuildProgress progress) {
+  buildProgress_ = std::move(progress);
+}
+
 void DataFile::setStepProbe(std::function<void()> probe) {
   probe_ = std::move(probe);
 }
@@ -201,10 +205,7 @@ Status DataFile::create() {
   }
   Status s = writeEmptyFile(decl_, folder_);
   if (s && !decl_.keys.empty()) {
-    std::vector<SortedEntries> empty(decl_.keys.size());
-    for (size_t k = 0; k < empty.size(); ++k)
-      empty[k].entryLength = keyEntryLength(decl_, decl_.keys[k]);
-    s = KeyFile::build(keyPath(), decl_, 0, empty);
+    s = KeyFile::build(keyPath(), decl_, 0, sortKeys(decl_, nullptr, 0));
   }
   return finish(s);
 }

@@ -33,6 +33,7 @@
 
 #include "runtime/store/declaration.h"
 #include "runtime/store/errors.h"
+#include "runtime/store/key_sort.h"
 
 namespace wb::store {
 
@@ -60,6 +61,8 @@ class DataFile {
   Status close();
   // Checks and repairs the data file (deleted chain, length) and rebuilds every key from it.
   Status build();
+  // Hears how far a build has come (units done of a total), often enough to show it moving.
+  void setBuildProgress(BuildProgress progress);
   bool isOpen() const;
 
   Status get(uint32_t recordNumber);
@@ -126,6 +129,7 @@ class DataFile {
   Status error_;
   std::unique_ptr<State> state_;
   std::function<void()> probe_;
+  BuildProgress buildProgress_;
 };
 
 // Writes a new, empty data file for a declaration into a folder, whatever its attributes (the

@@ -146,83 +146,134 @@ void KeyFile::sealHeader() {
 
 // --- bulk build ------------------------------------------------------------------------------
 
-Status KeyFile::build(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
-                      std::span<const SortedEntries> keys) {
-  const uint32_t keyCount = static_cast<uint32_t>(decl.keys.size());
-  std::vector<uint8_t> image(kKeyPageSize, 0);
-  auto newPage = [&](uint8_t kind) {
-    const uint32_t number = static_cast<uint32_t>(image.size() / kKeyPageSize);
-    image.resize(image.size() + kKeyPageSize, 0);
-    image[size_t(number) * kKeyPageSize + kKind] = kind;
-    return number;
-  };
-  auto at = [&](uint32_t number) { return image.data() + size_t(number) * kKeyPageSize; };
-  // Roots first, so that every key has a page even when empty.
-  std::vector<uint32_t> roots(keyCount), heights(keyCount, 0);
-  for (uint32_t k = 0; k < keyCount; ++k) roots[k] = newPage(kLeaf);
+namespace {
 
-  for (uint32_t k = 0; k < keyCount; ++k) {
-    const uint32_t length = keys[k].entryLength;
-    const uint32_t n = keys[k].count();
-    if (n == 0) continue;
-    struct Node {
-      uint32_t page, count;
-      const uint8_t* first;
-    };
-    std::vector<Node> level;
-    const uint32_t perLeaf = fillOf(leafCap(length));
-    for (uint32_t i = 0; i < n; i += perLeaf) {
-      const uint32_t take = std::min(perLeaf, n - i);
-      const uint32_t page = level.empty() ? roots[k] : newPage(kLeaf);
-      uint8_t* p = at(page);
-      setCount(p, take);
-      std::memcpy(p + kPageHead, keys[k].bytes.data() + size_t(i) * length, size_t(take) * length);
-      level.push_back({page, take, keys[k].bytes.data() + size_t(i) * length});
-    }
-    const uint32_t perInner = fillOf(innerCap(length));
-    uint32_t height = 0;
-    while (level.size() > 1) {
-      std::vector<Node> upper;
-      for (size_t i = 0; i < level.size(); i += perInner) {
-        const size_t take = std::min<size_t>(perInner, level.size() - i);
-        const uint32_t page = newPage(kInner);
-        uint8_t* p = at(page);
-        setCount(p, static_cast<uint32_t>(take));
-        uint32_t total = 0;
-        for (size_t j = 0; j < take; ++j) {
-          uint8_t* e = p + kPageHead + j * (length + kInnerHead);
-          put32(e + kChild, level[i + j].page);
-          put32(e + kBelow, level[i + j].count);
-          std::memcpy(e + kInnerHead, level[i + j].first, length);
-          total += level[i + j].count;
-        }
-        upper.push_back({page, total, level[i].first});
-      }
-      level.swap(upper);
-      ++height;
-    }
-    roots[k] = level[0].page;
-    heights[k] = height;
+// Writes the pages of a new key file in order, a stretch at a time, and has the system start
+// writing each stretch to disk while the next is made.
+class PageWriter {
+ public:
+  explicit PageWriter(OsFile& file) : file_(file) { buffer_.reserve(kStretch); }
+  uint32_t nextPage() const { return pages_; }
+  // A zeroed page of the given kind, valid until the next call.
+  uint8_t* add(uint8_t kind) {
+    if (buffer_.size() == kStretch) flushStretch();
+    buffer_.resize(buffer_.size() + kKeyPageSize, 0);
+    ++pages_;
+    uint8_t* p = buffer_.data() + buffer_.size() - kKeyPageSize;
+    p[kKind] = kind;
+    return p;
+  }
+  Status finish() {
+    flushStretch();
+    return status_;
   }
 
-  uint8_t* h = image.data();
+ private:
+  static constexpr size_t kStretch = size_t(256) * kKeyPageSize;
+  void flushStretch() {
+    if (buffer_.empty() || !status_) return;
+    const uint64_t at = uint64_t(pages_) * kKeyPageSize - buffer_.size();
+    status_ = file_.write(buffer_.data(), buffer_.size(), at);
+    if (status_) file_.startWriteback(at, buffer_.size());
+    buffer_.clear();
+  }
+
+  OsFile& file_;
+  std::vector<uint8_t> buffer_;
+  uint32_t pages_ = 0;
+  Status status_;
+};
+
+struct Child {
+  uint32_t page, count;
+  std::vector<uint8_t> first;
+};
+
+// Writes the leaves and inner pages of one key; returns the root and the height.
+std::pair<uint32_t, uint32_t> writeTree(PageWriter& out, const SortedKey& key,
+                                        const std::function<void(uint32_t)>& written) {
+  const uint32_t length = key.entryLength();
+  const uint32_t n = key.count();
+  std::vector<Child> level;
+  const uint32_t perLeaf = fillOf(leafCap(length));
+  for (uint32_t i = 0; i < n || level.empty(); i += perLeaf) {
+    const uint32_t take = std::min(perLeaf, n - i);
+    const uint32_t number = out.nextPage();
+    uint8_t* p = out.add(kLeaf);
+    setCount(p, take);
+    key.write(i, take, p + kPageHead);
+    level.push_back({number, take, std::vector<uint8_t>(p + kPageHead, p + kPageHead + length)});
+    if (written && (i / perLeaf) % 64 == 63) written(i + take);
+  }
+  const uint32_t perInner = fillOf(innerCap(length));
+  uint32_t height = 0;
+  while (level.size() > 1) {
+    std::vector<Child> upper;
+    for (size_t i = 0; i < level.size(); i += perInner) {
+      const size_t take = std::min<size_t>(perInner, level.size() - i);
+      const uint32_t number = out.nextPage();
+      uint8_t* p = out.add(kInner);
+      setCount(p, static_cast<uint32_t>(take));
+      uint32_t total = 0;
+      for (size_t j = 0; j < take; ++j) {
+        uint8_t* e = p + kPageHead + j * (length + kInnerHead);
+        put32(e + kChild, level[i + j].page);
+        put32(e + kBelow, level[i + j].count);
+        std::memcpy(e + kInnerHead, level[i + j].first.data(), length);
+        total += level[i + j].count;
+      }
+      upper.push_back({number, total, std::move(level[i].first)});
+    }
+    level.swap(upper);
+    ++height;
+  }
+  return {level[0].page, height};
+}
+
+}  // namespace
+
+Status KeyFile::build(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
+                      std::span<const SortedKey> keys, const BuildProgress& progress) {
+  const uint32_t keyCount = static_cast<uint32_t>(decl.keys.size());
+  const std::string temporary = path + ".new";
+  OsFile file;
+  Status s = file.open(temporary, OsFile::Mode::CreateNew);
+  if (!s) return s;
+  uint64_t total = 0, done = 0;
+  for (const SortedKey& key : keys) total += key.count();
+
+  // Page 0 is written last, once the roots are known.
+  std::vector<uint8_t> header(kKeyPageSize, 0);
+  PageWriter out(file);
+  out.add(0);
+  uint8_t* h = header.data();
+  for (uint32_t k = 0; k < keyCount; ++k) {
+    auto [root, height] = writeTree(out, keys[k], [&](uint32_t written) {
+      if (progress) progress(done + written, total);
+    });
+    done += keys[k].count();
+    uint8_t* e = h + kh::kKeyTable + k * kh::kKeyEntryLength;
+    put32(e + kh::kRoot, root);
+    put32(e + kh::kEntries, keys[k].count());
+    put16(e + kh::kHeight, height);
+    put16(e + kh::kEntryLength, keys[k].entryLength());
+  }
   std::memcpy(h + kh::kSignature, kSignature, 4);
   put32(h + kh::kVersion, kLayoutVersion);
   put32(h + kh::kPageSize, kKeyPageSize);
   put32(h + kh::kKeyCount, keyCount);
-  put32(h + kh::kPagesInUse, static_cast<uint32_t>(image.size() / kKeyPageSize));
+  put32(h + kh::kPagesInUse, out.nextPage());
   put32(h + kh::kFreeHead, 0);
   put64(h + kh::kStamp, dataStamp);
-  for (uint32_t k = 0; k < keyCount; ++k) {
-    uint8_t* e = h + kh::kKeyTable + k * kh::kKeyEntryLength;
-    put32(e + kh::kRoot, roots[k]);
-    put32(e + kh::kEntries, keys[k].count());
-    put16(e + kh::kHeight, heights[k]);
-    put16(e + kh::kEntryLength, keys[k].entryLength);
-  }
   put32(h + kh::kChecksum, headerCrc(h, keyCount));
-
-  return replaceFile(path, image.data(), image.size());
+  s = out.finish();
+  if (s) s = file.write(h, kKeyPageSize, 0);
+  if (s) s = file.flush();
+  file.close();
+  if (s) s = renameDurably(temporary, path);
+  if (!s) removeFile(temporary);
+  if (s && progress) progress(total, total);
+  return s;
 }
 
 // --- pages -----------------------------------------------------------------------------------

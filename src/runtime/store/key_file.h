@@ -41,6 +41,7 @@
 
 #include "runtime/store/declaration.h"
 #include "runtime/store/errors.h"
+#include "runtime/store/key_sort.h"
 #include "runtime/store/os_file.h"
 
 namespace wb::store {
@@ -110,13 +111,6 @@ inline void setEntryRecordNumber(uint8_t* entry, uint32_t entryLength, uint32_t 
   p[3] = uint8_t(number);
 }
 
-// Sorted entries of one key, ready for a bulk build.
-struct SortedEntries {
-  uint32_t entryLength = 0;
-  std::vector<uint8_t> bytes;  // entries back to back, in order
-  uint32_t count() const { return entryLength ? uint32_t(bytes.size() / entryLength) : 0; }
-};
-
 class KeyFile {
  public:
   // Opens an existing key file; kKeyFileMustBeRebuilt when it is missing, damaged or out of step
@@ -126,10 +120,11 @@ class KeyFile {
   Status close();
   bool isOpen() const { return file_.isOpen(); }
 
-  // Writes a complete key file from sorted entries under a temporary name and renames it over
-  // path, so that a crash leaves either the old file or the new one.
+  // Writes a complete key file from sorted entries, each page once, under a temporary name and
+  // renames it over path, so that a crash leaves either the old file or the new one. progress,
+  // when set, hears of the entries written.
   static Status build(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
-                      std::span<const SortedEntries> keys);
+                      std::span<const SortedKey> keys, const BuildProgress& progress = {});
 
   uint32_t entryLength(int key) const { return entryLength_[key]; }
   uint32_t count(int key) const;

@@ -151,6 +151,11 @@ Status OsFile::flush() {
   return Status();
 }
 
+void OsFile::startWriteback(uint64_t offset, uint64_t length) {
+  sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length),
+                  SYNC_FILE_RANGE_WRITE);
+}
+
 Status OsFile::lockExclusive() {
   struct flock lock {};
   lock.l_type = F_WRLCK;
@@ -187,6 +192,23 @@ void flushFolder(const std::string& folder) {
   ::close(fd);
 }
 
+namespace {
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+}  // namespace
+
+Status renameDurably(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return errnoStatus();
+  flushFolder(folderOf(to));
+  return Status();
+}
+
+void removeFile(const std::string& path) {
+  std::remove(path.c_str());
+}
+
 Status replaceFile(const std::string& path, const uint8_t* data, size_t size) {
   const std::string temporary = path + ".new";
   OsFile out;
@@ -194,14 +216,9 @@ Status replaceFile(const std::string& path, const uint8_t* data, size_t size) {
   if (s) s = out.write(data, size, 0);
   if (s) s = out.flush();
   out.close();
-  if (s && std::rename(temporary.c_str(), path.c_str()) != 0) s = errnoStatus();
-  if (!s) {
-    std::remove(temporary.c_str());
-    return s;
-  }
-  const size_t slash = path.rfind('/');
-  flushFolder(slash == std::string::npos ? std::string() : path.substr(0, slash));
-  return Status();
+  if (s) s = renameDurably(temporary, path);
+  if (!s) removeFile(temporary);
+  return s;
 }
 
 }  // namespace wb::store

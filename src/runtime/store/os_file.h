@@ -41,6 +41,9 @@ class OsFile {
   Status allocate(uint64_t length);
   Status truncate(uint64_t length);
   Status flush();
+  // Asks the system to start writing a range to disk now, so that a later flush has less to
+  // wait for. Only a hint: it makes nothing durable.
+  void startWriteback(uint64_t offset, uint64_t length);
 
   // Exclusive lock of the whole file, held by this open file (not the process).
   Status lockExclusive();
@@ -64,6 +67,10 @@ std::string bootId();
 
 // Flushes a folder, so that a rename in it is durable.
 void flushFolder(const std::string& folder);
+
+// Renames a file over another and flushes the folder, so that the new name survives a power cut.
+Status renameDurably(const std::string& from, const std::string& to);
+void removeFile(const std::string& path);
 
 // Puts a whole new file in place of path, durably: written beside it, flushed, renamed over it.
 // On failure the old file (if any) is left as it was.
