@@ -91,13 +91,18 @@ void DataFile::endWrite() {
   if (mode_ == Mode::Shared) state_->data.unlock();
 }
 
-// Checkpoint when due, the journal entry on disk, then the slot and the counters in place
-// (see data_header.h).
+// The journal entry on disk, then the slot and the counters in place (see data_header.h).
 Status DataFile::writeChange(uint32_t recordNumber, const std::vector<uint8_t>& image,
                              const Counters& counters) {
   State& st = *state_;
   st.wrote = true;
-  if (!st.checkpoint || counters.stamp - *st.checkpoint >= kJournalSlots) {
+  // The in-place writes of the earlier changes were sent on their way to the disk as they were
+  // made. Once they have arrived, this change's journal write, which flushes the disk's cache,
+  // makes them durable, and their journal slots free. Where that cannot be known, and after
+  // open (a killed writer may have left its writes in the page cache only), a flush of the
+  // whole file does it before the journal comes round.
+  const bool arrived = st.checkpoint && st.data.waitWriteback();
+  if (!st.checkpoint || (!arrived && counters.stamp - *st.checkpoint >= kJournalSlots)) {
     if (Status s = st.data.flush(); !s) return s;
     st.checkpoint = st.info.counters.stamp;
   }
@@ -108,13 +113,16 @@ Status DataFile::writeChange(uint32_t recordNumber, const std::vector<uint8_t>& 
           st.data.writeDurable(journal.data(), journal.size(), st.journalOffset(counters.stamp));
       !s)
     return s;
+  if (arrived) st.checkpoint = st.info.counters.stamp;
   probe();
-  if (Status s = st.data.write(image.data(), image.size(), st.slotOffset(recordNumber)); !s)
-    return s;
+  const uint64_t at = st.slotOffset(recordNumber);
+  if (Status s = st.data.write(image.data(), image.size(), at); !s) return s;
   probe();
   auto bytes = encodeCounters(st.fixedHeader, counters);
   if (Status s = st.data.write(bytes.data(), bytes.size(), kCountersOffset); !s) return s;
   st.info.counters = counters;
+  st.data.startWriteback(at, image.size());
+  st.data.startWriteback(kCountersOffset, bytes.size());
   probe();
   return Status();
 }
@@ -158,6 +166,10 @@ Status DataFile::add() {
       const uint64_t stretch = std::max<uint64_t>(64 * 1024, st.data.size() / 16);
       Status s = st.data.allocate(needed + stretch);
       if (!s) s = st.data.allocate(needed);
+      // The new stretch durable before any journal entry counts on it: later changes there
+      // are then overwrites in place, like every other.
+      if (s) s = st.data.flush();
+      if (s) flushFolder(folder_);
       if (!s) return fail(s);
     }
   }

@@ -153,7 +153,11 @@ Status OsFile::flush() {
 
 void OsFile::startWriteback(uint64_t offset, uint64_t length) {
   sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length),
-                  SYNC_FILE_RANGE_WRITE);
+                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE);
+}
+
+bool OsFile::waitWriteback() {
+  return sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE) == 0;
 }
 
 Status OsFile::lockExclusive() {

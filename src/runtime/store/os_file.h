@@ -41,9 +41,14 @@ class OsFile {
   Status allocate(uint64_t length);
   Status truncate(uint64_t length);
   Status flush();
-  // Asks the system to start writing a range to disk now, so that a later flush has less to
-  // wait for. Only a hint: it makes nothing durable.
+  // Has the system start writing a range to the disk now (once an earlier write of it still
+  // under way has ended), so that a later flush has nothing left to wait for. It makes nothing
+  // durable by itself.
   void startWriteback(uint64_t offset, uint64_t length);
+  // Waits until every write sent on its way by startWriteback has reached the disk (not yet its
+  // cache's permanent store: a later flush of any file does that). False when that cannot be
+  // known.
+  bool waitWriteback();
 
   // Exclusive lock of the whole file, held by this open file (not the process).
   Status lockExclusive();
