@@ -71,7 +71,7 @@ Status DataFile::openReadOnly() {
 Status DataFile::openAs(Mode mode) {
   if (mode_ != Mode::Closed) return Status(kFileAlreadyOpen);
   lastMode_ = mode;
-  auto st = std::make_unique<State>();
+  auto st = std::make_unique<State>(*files_);
   const bool writable = mode != Mode::ReadOnly;
   Status s = st->data.open(path(), writable ? OsFile::Mode::ReadWrite : OsFile::Mode::ReadOnly);
   if (!s) return s;
@@ -188,10 +188,10 @@ Status DataFile::close() {
   return finish(s);
 }
 
-Status writeEmptyFile(const FileDecl& declaration, const std::string& folder) {
+Status writeEmptyFile(const FileDecl& declaration, const std::string& folder, FileSystem& files) {
   const std::string path = joinPath(folder, declaration.fileName);
   const std::vector<uint8_t> header = encodeHeader(declaration);
-  return replaceFile(path, header.data(), header.size());
+  return replaceFile(files, path, header.data(), header.size());
 }
 
 Status DataFile::create() {
@@ -199,13 +199,13 @@ Status DataFile::create() {
   if (!(decl_.attributes & kMayCreate)) return finish(Status(kAccessDenied));
   // Refuse to replace a file that another opener holds.
   {
-    OsFile existing;
+    OsFile existing(*files_);
     if (existing.open(path(), OsFile::Mode::ReadWrite) && !existing.lockExclusive())
       return finish(Status(kFileInUse));
   }
-  Status s = writeEmptyFile(decl_, folder_);
+  Status s = writeEmptyFile(decl_, folder_, *files_);
   if (s && !decl_.keys.empty()) {
-    s = KeyFile::build(keyPath(), decl_, 0, sortKeys(decl_, nullptr, 0));
+    s = KeyFile::build(*files_, keyPath(), decl_, 0, sortKeys(decl_, nullptr, 0));
   }
   return finish(s);
 }

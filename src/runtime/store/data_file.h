@@ -33,6 +33,7 @@
 
 #include "runtime/store/declaration.h"
 #include "runtime/store/errors.h"
+#include "runtime/store/file_system.h"
 #include "runtime/store/key_sort.h"
 
 namespace wb::store {
@@ -96,6 +97,9 @@ class DataFile {
 
   // Called between the steps of every change; tests use it to stop the process at each one.
   void setStepProbe(std::function<void()> probe);
+  // The file system the file is changed through (the system's own unless a test says
+  // otherwise); set while the file is closed.
+  void setFileSystem(FileSystem& files) { files_ = &files; }
 
  private:
   struct State;
@@ -130,10 +134,12 @@ class DataFile {
   std::unique_ptr<State> state_;
   std::function<void()> probe_;
   BuildProgress buildProgress_;
+  FileSystem* files_ = &systemFiles();
 };
 
 // Writes a new, empty data file for a declaration into a folder, whatever its attributes (the
 // build uses it to make files the program may not create).
-Status writeEmptyFile(const FileDecl& declaration, const std::string& folder);
+Status writeEmptyFile(const FileDecl& declaration, const std::string& folder,
+                      FileSystem& files = systemFiles());
 
 }  // namespace wb::store

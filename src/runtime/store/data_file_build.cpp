@@ -111,7 +111,8 @@ Status DataFile::rebuildKeys() {
   }
   const std::vector<SortedKey> sorted =
       sortKeys(decl_, st.data.data() + st.slotOffset(1), slots, reading);
-  if (Status s = KeyFile::build(keyPath(), decl_, st.info.counters.stamp, sorted, writing); !s)
+  if (Status s = KeyFile::build(*files_, keyPath(), decl_, st.info.counters.stamp, sorted, writing);
+      !s)
     return s;
   Status s = st.keys.open(keyPath(), decl_, true, st.info.counters.stamp);
   st.keysOk = s.ok();

@@ -1,5 +1,6 @@
 // Reading records by number or key, and adding, rewriting and deleting them.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -169,7 +170,7 @@ Status DataFile::add() {
       // The new stretch durable before any journal entry counts on it: later changes there
       // are then overwrites in place, like every other.
       if (s) s = st.data.flush();
-      if (s) flushFolder(folder_);
+      if (s && files_->flushFolder(folder_) != 0) s = Status(errorFromErrno(errno));
       if (!s) return fail(s);
     }
   }

@@ -27,6 +27,7 @@ inline std::string joinPath(const std::string& folder, std::string_view name) {
 enum class Anchor { Start, End, Before, At };
 
 struct DataFile::State {
+  explicit State(FileSystem& files) : data(files), keys(files) {}
   OsFile data;
   KeyFile keys;
   HeaderInfo info;

@@ -59,12 +59,6 @@ uint32_t fillOf(uint32_t capacity) {
   return std::max<uint32_t>(2, capacity - capacity / 8);
 }
 
-std::string bootIdField() {
-  std::string id = bootId();
-  id.resize(kh::kBootIdLength, ' ');
-  return id;
-}
-
 }  // namespace
 
 struct KeyFile::Split {
@@ -137,6 +131,12 @@ Status KeyFile::close() {
   file_.close();
   ++version_;
   return result;
+}
+
+std::string KeyFile::bootIdField() const {
+  std::string id = file_.files().bootId();
+  id.resize(kh::kBootIdLength, ' ');
+  return id;
 }
 
 void KeyFile::sealHeader() {
@@ -232,11 +232,12 @@ std::pair<uint32_t, uint32_t> writeTree(PageWriter& out, const SortedKey& key,
 
 }  // namespace
 
-Status KeyFile::build(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
-                      std::span<const SortedKey> keys, const BuildProgress& progress) {
+Status KeyFile::build(FileSystem& files, const std::string& path, const FileDecl& decl,
+                      uint64_t dataStamp, std::span<const SortedKey> keys,
+                      const BuildProgress& progress) {
   const uint32_t keyCount = static_cast<uint32_t>(decl.keys.size());
   const std::string temporary = path + ".new";
-  OsFile file;
+  OsFile file(files);
   Status s = file.open(temporary, OsFile::Mode::CreateNew);
   if (!s) return s;
   uint64_t total = 0, done = 0;
@@ -270,8 +271,8 @@ Status KeyFile::build(const std::string& path, const FileDecl& decl, uint64_t da
   if (s) s = file.write(h, kKeyPageSize, 0);
   if (s) s = file.flush();
   file.close();
-  if (s) s = renameDurably(temporary, path);
-  if (!s) removeFile(temporary);
+  if (s) s = renameDurably(files, temporary, path);
+  if (!s) files.remove(temporary);
   if (s && progress) progress(total, total);
   return s;
 }

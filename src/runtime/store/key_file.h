@@ -113,6 +113,8 @@ inline void setEntryRecordNumber(uint8_t* entry, uint32_t entryLength, uint32_t 
 
 class KeyFile {
  public:
+  explicit KeyFile(FileSystem& files = systemFiles()) : file_(files) {}
+
   // Opens an existing key file; kKeyFileMustBeRebuilt when it is missing, damaged or out of step
   // with the data file whose stamp is dataStamp.
   Status open(const std::string& path, const FileDecl& decl, bool writable, uint64_t dataStamp);
@@ -123,8 +125,9 @@ class KeyFile {
   // Writes a complete key file from sorted entries, each page once, under a temporary name and
   // renames it over path, so that a crash leaves either the old file or the new one. progress,
   // when set, hears of the entries written.
-  static Status build(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
-                      std::span<const SortedKey> keys, const BuildProgress& progress = {});
+  static Status build(FileSystem& files, const std::string& path, const FileDecl& decl,
+                      uint64_t dataStamp, std::span<const SortedKey> keys,
+                      const BuildProgress& progress = {});
 
   uint32_t entryLength(int key) const { return entryLength_[key]; }
   uint32_t count(int key) const;
@@ -166,6 +169,7 @@ class KeyFile {
   bool insertInto(int key, uint32_t page, int height, const uint8_t* entry, Split& split);
   Removal removeFrom(int key, uint32_t page, int height, const uint8_t* entry);
   void sealHeader();
+  std::string bootIdField() const;
 
   OsFile file_;
   std::string path_;
