@@ -4,8 +4,8 @@
 // Nothing may crash, and no read or write may stray outside the files.
 //
 // The flags ask for the checksums to be made right after the bytes were mutated (bit 0: the
-// data file's header, bit 1: the key file's header, bit 2: the journal), so that mutations
-// reach the code behind the checks.
+// data file's header, bit 1: the key file's header, bit 2: the journal, bit 3: the key file's
+// pages), so that mutations reach the code behind the checks.
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +51,11 @@ void reseal(uint8_t flags, std::string& data, std::string& keys) {
     const uint32_t keyCount = std::min<uint32_t>(get32(k + kKeyCount), 200);
     put32(k + kChecksum,
           store::crc32(k + kKeyTable, kKeyEntryLength * keyCount, store::crc32(k, kChecksum)));
+  }
+  if (flags & 8) {
+    for (size_t at = store::kKeyPageSize; at + store::kKeyPageSize <= keys.size();
+         at += store::kKeyPageSize)
+      put32(k + at + store::key_page::kChecksum, store::keyPageChecksum(k + at));
   }
   if ((flags & 4) && data.size() >= 64) {
     const uint32_t slot = decl::FLIGHTS_DECL.recordLength + store::kSlotPrefix;

@@ -47,6 +47,14 @@ void DataFile::probe() {
 }
 
 Status DataFile::finish(Status s) {
+  // A file cut short under its mapping by another program (mapping_guard.h): the data can no
+  // longer be trusted; the keys can be rebuilt.
+  if (state_ && state_->keys.lost()) {
+    state_->keys.close();
+    state_->keysOk = false;
+    s = Status(kDamagedFile);
+  }
+  if (state_ && state_->data.lost()) s = Status(kDamagedFile);
   error_ = s;
   setLastError(s.code());
   return s;
@@ -175,7 +183,7 @@ Status DataFile::close() {
   Status s;
   if (mode_ != Mode::ReadOnly) {
     if (state_->keys.isOpen()) s = state_->keys.close();
-    if (state_->wrote) {
+    if (state_->wrote && !state_->data.lost()) {
       // The owner gives back the stretch the file grew by beyond its last record.
       State& st = *state_;
       const uint64_t end = st.slotOffset(st.info.counters.slots + 1);

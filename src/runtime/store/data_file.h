@@ -40,6 +40,15 @@ namespace wb::store {
 
 struct Counters;
 
+// What DataFile::repair did.
+struct RepairReport {
+  uint32_t records = 0;        // records kept
+  uint32_t deleted = 0;        // deleted records kept, chained anew
+  uint64_t bytesDropped = 0;   // the part of a record that the file's end cut off
+  bool headerRebuilt = false;  // the header could not be read and was made anew
+  std::string originalKeptAs;  // the damaged original, as it was, under this name
+};
+
 class DataFile {
  public:
   DataFile(const FileDecl& declaration, void* recordBuffer);
@@ -62,6 +71,11 @@ class DataFile {
   Status close();
   // Checks and repairs the data file (deleted chain, length) and rebuilds every key from it.
   Status build();
+  // Makes a file that open() finds damaged beyond what its journal mends usable again: keeps
+  // every whole record, makes the header's counters and the deleted chain anew (the whole
+  // header when it cannot be read), and rebuilds the keys. The damaged original is never
+  // changed: it stays beside the file under a new name. Leaves the file closed.
+  Status repair(RepairReport& report);
   // Hears how far a build has come (units done of a total), often enough to show it moving.
   void setBuildProgress(BuildProgress progress);
   bool isOpen() const;

@@ -52,6 +52,7 @@
 #include <span>
 #include <vector>
 
+#include "runtime/store/checksums.h"
 #include "runtime/store/declaration.h"
 
 namespace wb::store {
@@ -67,8 +68,6 @@ inline bool slotDeleted(const uint8_t* slot) {
   return slot[kSlotStatus] & kDeletedStatus;
 }
 inline constexpr uint32_t kJournalSlots = 64;
-
-uint32_t crc32(const uint8_t* data, size_t length, uint32_t seed = 0);
 
 // The counters of the fixed header: what changes as records come and go.
 struct Counters {

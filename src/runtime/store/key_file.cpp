@@ -1,9 +1,11 @@
 #include "runtime/store/key_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "runtime/store/checksums.h"
 #include "runtime/store/data_header.h"
 #include "runtime/store/little_endian.h"
 
@@ -15,7 +17,7 @@ using namespace key_page;
 namespace kh = key_header;
 
 constexpr uint8_t kSignature[4] = {'W', 'B', 'K', 0x1A};
-constexpr uint32_t kLayoutVersion = 1;
+constexpr uint32_t kLayoutVersion = 2;
 constexpr uint32_t kPageHead = key_page::kEntries;
 constexpr int kMaxHeight = 24;
 
@@ -47,6 +49,10 @@ uint32_t pagesInUse(const uint8_t* h) {
   return get32(h + kh::kPagesInUse);
 }
 
+void sealPage(uint8_t* page) {
+  put32(page + kChecksum, keyPageChecksum(page));
+}
+
 uint32_t leafCap(uint32_t entryLength) {
   return (kKeyPageSize - kPageHead) / entryLength;
 }
@@ -67,6 +73,11 @@ struct KeyFile::Split {
   uint32_t leftCount = 0;
   uint32_t rightCount = 0;
 };
+
+uint32_t keyPageChecksum(const uint8_t* page) {
+  const uint32_t head = crc32c(page, kChecksum);
+  return crc32c(page + kChecksum + 4, kKeyPageSize - kChecksum - 4, head);
+}
 
 // --- opening and closing ---------------------------------------------------------------------
 
@@ -112,13 +123,14 @@ Status KeyFile::open(const std::string& path, const FileDecl& decl, bool writabl
     entryLength_[k] = length;
   }
   markedOpen_ = state == kh::kOpenForWriting && writable;
+  checked_.assign(pages, 0);
   ++version_;
   return Status();
 }
 
 Status KeyFile::close() {
   Status result;
-  if (file_.isOpen() && markedOpen_) {
+  if (file_.isOpen() && markedOpen_ && !file_.lost()) {
     result = file_.flush();
     if (result) {
       put32(file_.writableData() + kh::kState, kh::kClosedCleanly);
@@ -129,6 +141,8 @@ Status KeyFile::close() {
   }
   markedOpen_ = false;
   file_.close();
+  checked_.clear();
+  changed_.clear();
   ++version_;
   return result;
 }
@@ -172,6 +186,7 @@ class PageWriter {
   static constexpr size_t kStretch = size_t(256) * kKeyPageSize;
   void flushStretch() {
     if (buffer_.empty() || !status_) return;
+    for (size_t at = 0; at < buffer_.size(); at += kKeyPageSize) sealPage(buffer_.data() + at);
     const uint64_t at = uint64_t(pages_) * kKeyPageSize - buffer_.size();
     status_ = file_.write(buffer_.data(), buffer_.size(), at);
     if (status_) file_.startWriteback(at, buffer_.size());
@@ -286,8 +301,32 @@ uint8_t* KeyFile::keyHeader(int key) const {
 uint8_t* KeyFile::page(uint32_t number, int kind) const {
   if (number == 0 || number >= pagesInUse(file_.data())) throw Damaged{};
   uint8_t* p = const_cast<uint8_t*>(file_.data()) + size_t(number) * kKeyPageSize;
+  if (number >= checked_.size()) checked_.resize(number + 1, 0);
+  if (!checked_[number]) {
+    if (get32(p + kChecksum) != keyPageChecksum(p)) throw Damaged{};
+    checked_[number] = 1;
+  }
   if (p[kKind] != kind) throw Damaged{};
   return p;
+}
+
+uint8_t* KeyFile::change(uint32_t number, int kind) {
+  uint8_t* p = page(number, kind);
+  markChanged(number);
+  return p;
+}
+
+void KeyFile::markChanged(uint32_t number) {
+  if (number >= checked_.size()) checked_.resize(number + 1, 0);
+  checked_[number] = 1;
+  changed_.push_back(number);
+}
+
+void KeyFile::sealChanged() {
+  std::sort(changed_.begin(), changed_.end());
+  changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+  for (uint32_t number : changed_) sealPage(file_.writableData() + size_t(number) * kKeyPageSize);
+  changed_.clear();
 }
 
 uint32_t KeyFile::leafCapacity(int key) const {
@@ -331,6 +370,7 @@ uint32_t KeyFile::allocatePage() {
   }
   uint8_t* p = file_.writableData() + size_t(number) * kKeyPageSize;
   std::memset(p, 0, kKeyPageSize);
+  markChanged(number);
   return number;
 }
 
@@ -341,6 +381,7 @@ void KeyFile::freePage(uint32_t number) {
   p[kKind] = kFree;
   put32(p + kNextFree, get32(h + kh::kFreeHead));
   put32(h + kh::kFreeHead, number);
+  markChanged(number);
 }
 
 // --- changes ---------------------------------------------------------------------------------
@@ -374,7 +415,14 @@ void KeyFile::endChange(uint64_t dataStamp) {
   sealHeader();
 }
 
+// Reseals the pages a change touched, however it ends.
+struct KeyFile::Sealer {
+  KeyFile& file;
+  ~Sealer() { file.sealChanged(); }
+};
+
 Status KeyFile::insert(int key, const uint8_t* entry) {
+  Sealer sealer{*this};
   try {
     uint8_t* tree = keyHeader(key);
     const uint32_t root = get32(tree + kh::kRoot);
@@ -411,7 +459,7 @@ Status KeyFile::insert(int key, const uint8_t* entry) {
 bool KeyFile::insertInto(int key, uint32_t number, int height, const uint8_t* entry, Split& split) {
   const uint32_t length = entryLength_[key];
   if (height == 0) {
-    uint8_t* p = page(number, kLeaf);
+    uint8_t* p = change(number, kLeaf);
     const uint32_t n = countOf(p);
     const uint32_t cap = leafCapacity(key);
     if (n > cap) throw Damaged{};
@@ -442,7 +490,7 @@ bool KeyFile::insertInto(int key, uint32_t number, int height, const uint8_t* en
     return true;
   }
 
-  uint8_t* p = page(number, kInner);
+  uint8_t* p = change(number, kInner);
   const uint32_t stride = length + kInnerHead;
   const uint32_t i = childIndex(key, p, entry);
   uint8_t* slot = p + kPageHead + i * stride;
@@ -494,6 +542,7 @@ bool KeyFile::insertInto(int key, uint32_t number, int height, const uint8_t* en
 }
 
 Status KeyFile::remove(int key, const uint8_t* entry) {
+  Sealer sealer{*this};
   try {
     uint8_t* tree = keyHeader(key);
     uint32_t root = get32(tree + kh::kRoot);
@@ -505,7 +554,7 @@ Status KeyFile::remove(int key, const uint8_t* entry) {
     }
     if (r == Removal::Emptied && height > 0) {
       // Every entry is gone: the root becomes an empty leaf.
-      uint8_t* p = page(root, kInner);
+      uint8_t* p = change(root, kInner);
       std::memset(p, 0, kPageHead);
       p[kKind] = kLeaf;
       height = 0;
@@ -533,7 +582,7 @@ Status KeyFile::remove(int key, const uint8_t* entry) {
 KeyFile::Removal KeyFile::removeFrom(int key, uint32_t number, int height, const uint8_t* entry) {
   const uint32_t length = entryLength_[key];
   if (height == 0) {
-    uint8_t* p = page(number, kLeaf);
+    uint8_t* p = change(number, kLeaf);
     const uint32_t n = countOf(p);
     if (n > leafCapacity(key)) throw Damaged{};
     const uint32_t lo = lowerBound(p + kPageHead, n, length, entry);
@@ -544,7 +593,7 @@ KeyFile::Removal KeyFile::removeFrom(int key, uint32_t number, int height, const
     setCount(p, n - 1);
     return n == 1 ? Removal::Emptied : Removal::Removed;
   }
-  uint8_t* p = page(number, kInner);
+  uint8_t* p = change(number, kInner);
   const uint32_t stride = length + kInnerHead;
   const uint32_t i = childIndex(key, p, entry);
   uint8_t* slot = p + kPageHead + i * stride;

@@ -22,10 +22,11 @@
 //   0      1     kind: 1 leaf, 2 inner, 0 free
 //   1      1     zero
 //   2      2     entry count
-//   4      4     next free page (free pages only)
+//   4      4     CRC-32C of the page's other bytes: a page that fails it makes the keys unusable
+//                until they are rebuilt
 //   8            the entries. Leaf entry: key value and record number. Inner entry: child page
 //                (4), entries under it (4), the smallest entry the child may hold (ignored for
-//                the first).
+//                the first). A free page holds the next free page (4) here instead.
 //
 // The file is changed in place through a shared mapping and flushed only when it is closed:
 // keys can always be rebuilt from the data file. While it is open for writing its header says
@@ -77,8 +78,9 @@ inline constexpr uint32_t kOpenForWriting = 1;
 namespace key_page {
 inline constexpr uint32_t kKind = 0;
 inline constexpr uint32_t kCount = 2;
-inline constexpr uint32_t kNextFree = 4;
+inline constexpr uint32_t kChecksum = 4;
 inline constexpr uint32_t kEntries = 8;
+inline constexpr uint32_t kNextFree = 8;
 // Values of kKind.
 inline constexpr uint8_t kFree = 0;
 inline constexpr uint8_t kLeaf = 1;
@@ -88,6 +90,9 @@ inline constexpr uint32_t kChild = 0;
 inline constexpr uint32_t kBelow = 4;
 inline constexpr uint32_t kInnerHead = 8;
 }  // namespace key_page
+
+// The checksum of a page other than page 0, as its kChecksum field holds it.
+uint32_t keyPageChecksum(const uint8_t* page);
 
 // The record number that ends every entry: big-endian, so that entries with equal key values
 // order by record number when compared byte by byte.
@@ -121,6 +126,8 @@ class KeyFile {
   // Flushes and marks the file closed cleanly when this process wrote it.
   Status close();
   bool isOpen() const { return file_.isOpen(); }
+  // True once the file was found cut short under its mapping.
+  bool lost() const { return file_.isOpen() && file_.lost(); }
 
   // Writes a complete key file from sorted entries, each page once, under a temporary name and
   // renames it over path, so that a crash leaves either the old file or the new one. progress,
@@ -157,9 +164,15 @@ class KeyFile {
  private:
   struct Damaged {};
   struct Split;
+  struct Sealer;
   enum class Removal { NotFound, Removed, Emptied };
 
+  // A page of a kind, checked against its checksum the first time it is read in this open.
   uint8_t* page(uint32_t number, int kind) const;
+  // The same page, to be changed: resealed by sealChanged().
+  uint8_t* change(uint32_t number, int kind);
+  void markChanged(uint32_t number);
+  void sealChanged();
   uint8_t* keyHeader(int key) const;
   uint32_t leafCapacity(int key) const;
   uint32_t innerCapacity(int key) const;
@@ -178,6 +191,8 @@ class KeyFile {
   uint32_t keyCount_ = 0;
   std::vector<uint32_t> entryLength_;
   uint64_t version_ = 0;
+  mutable std::vector<uint8_t> checked_;  // pages whose checksum held (or that we changed)
+  std::vector<uint32_t> changed_;         // pages to reseal
 };
 
 }  // namespace wb::store

@@ -50,6 +50,8 @@ Status OsFile::open(const std::string& path, Mode mode, bool writableMap) {
 }
 
 void OsFile::close() {
+  guard_.forget();
+  lostAtRemap_ = false;
   if (map_) munmap(map_, mapLength_);
   map_ = nullptr;
   mapLength_ = 0;
@@ -62,6 +64,8 @@ void OsFile::close() {
 Status OsFile::remap(uint64_t bytes) {
   uint64_t length = std::max(kMinMapping, bytes * 2);
   length = (length + 0xFFFF) & ~uint64_t(0xFFFF);
+  lostAtRemap_ = lostAtRemap_ || guard_.lost();
+  guard_.forget();
   if (map_) munmap(map_, mapLength_);
   map_ = nullptr;
   const int prot = PROT_READ | (writableMap_ ? PROT_WRITE : 0);
@@ -69,6 +73,7 @@ Status OsFile::remap(uint64_t bytes) {
   if (p == MAP_FAILED) return errnoStatus();
   map_ = static_cast<uint8_t*>(p);
   mapLength_ = length;
+  guard_.watch(map_, mapLength_);
   return Status();
 }
 

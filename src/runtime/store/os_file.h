@@ -8,6 +8,7 @@
 
 #include "runtime/store/errors.h"
 #include "runtime/store/file_system.h"
+#include "runtime/store/mapping_guard.h"
 
 namespace wb::store {
 
@@ -57,10 +58,16 @@ class OsFile {
   void unlock();
   bool locked() const { return locked_; }
 
+  // True once the file was found cut short under its mapping (see mapping_guard.h): what the
+  // mapping shows from there on is zeros, not the file.
+  bool lost() const { return lostAtRemap_ || guard_.lost(); }
+
  private:
   Status remap(uint64_t bytes);
 
   FileSystem* files_;
+  MappingGuard guard_;
+  bool lostAtRemap_ = false;
   int fd_ = -1;
   bool writableMap_ = false;
   bool locked_ = false;

@@ -17,6 +17,7 @@
 #include "runtime/store/data_file.h"
 #include "runtime/store/data_header.h"
 #include "runtime/store/errors.h"
+#include "runtime/store/file_bytes.h"
 #include "runtime/store/key_file.h"
 #include "runtime/store/little_endian.h"
 #include "runtime/store/people.h"
@@ -25,15 +26,6 @@
 namespace wb::store::testing {
 namespace {
 
-std::vector<uint8_t> readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void writeAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
 void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   store::put32(b.data() + at, v);
 }
