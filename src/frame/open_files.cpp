@@ -6,7 +6,7 @@
 
 #include "frame/globals.h"
 #include "frame/startup.h"
-#include "mouse/mouse_state.h"
+#include "runtime/pc/new_run.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
 #include "runtime/store/data_file.h"
@@ -48,6 +48,7 @@ std::function<void()>& probe() {
   static std::function<void()> p;
   return p;
 }
+[[maybe_unused]] const bool registered = pc::onNewRun([] { probe() = {}; });
 
 void showing() {
   if (probe()) probe()();
@@ -88,14 +89,13 @@ void OPEN1FILE(store::DataFile& file, std::string_view name) {
     status = createAndOpen(file);
   }
   if (!status) {
-    stopBox("Can't use " + std::string(name) + ":" + std::string(status.text()));
-    bailOut();
+    stopFatal("Can't use " + std::string(name) + ":" + std::string(status.text()));
   }
   CREATEOK = 0;
 }
 
 void G_OPENFILES() {
-  if (mouse::MOUSESTATE.quitKey != 0) return;
+  if (MOUSESTATE.quitKey != 0) return;
   CREATEOK = 1;
   OPEN1FILE(decl::CITIES, "CITIES");
   CREATEOK = 1;

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/startup.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "mouse/window_style.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
@@ -16,7 +16,7 @@
 namespace wb::tables {
 namespace {
 
-using mouse::MOUSESTATE;
+using frame::MOUSESTATE;
 namespace key = pc::key;
 
 constexpr screen::Box kBoxes[] = {

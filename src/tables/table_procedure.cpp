@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/screen_loop.h"
 #include "frame/toggles.h"
 #include "frame/words.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "tables/build_table.h"
 #include "tables/empty_table.h"
@@ -16,8 +15,8 @@
 namespace wb::tables {
 namespace {
 
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
+using frame::FORMACTION;
+using frame::MOUSESTATE;
 namespace key = pc::key;
 
 // Add, change and delete requests, the scroll bar's arrows, and copy.
@@ -55,6 +54,22 @@ void TableProcedure::namedCommand() {
   frame::handleWord();
 }
 
+void TableProcedure::readHighlightedForWord() {
+  screen::Screen& s = screen();
+  if (s.field() == table_.def().barField) {
+    s.update();
+    table_.readHighlighted();
+  }
+}
+
+void TableProcedure::redrawAsAsked() {
+  if (MOUSESTATE.TABLEREDRAW == 1) {
+    table_.refreshRow();
+  } else {
+    table_.rebuildFromFirstEntry();
+  }
+}
+
 void TableProcedure::run() {
   screen::Screen& s = screen();
   const int bar = table_.def().barField;
@@ -77,7 +92,7 @@ void TableProcedure::run() {
     if (frame::ACCEPT_TEST(s, jump_) == 1) break;
     table_.takeHighlightFromScreen();
 
-    if (MOUSESTATE.HITKIND == kThumbReleased) {
+    if (MOUSESTATE.HITKIND == mouse::kThumbReleased) {
       table_.targetFromThumb();
       if (table_.target != 0) table_.pageFromRecord();
       s.select(bar);
@@ -156,9 +171,9 @@ void TableProcedure::atBar() {
     default:
       break;
   }
-  if (openingAction_ == 4 && k == key::kEnter) {
+  if (openingAction_ == mouse::Action::kSelect && k == key::kEnter) {
     table_.readHighlighted();
-    FORMACTION.ACTION = 0;
+    FORMACTION.ACTION = mouse::Action::kNone;
     leave();
     return;
   }

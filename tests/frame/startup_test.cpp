@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frame/globals.h"
 #include "frame/open_files.h"
 #include "startup_fixture.h"
 
@@ -58,7 +59,7 @@ TEST_F(StartupTest, WithoutDefaultsTheStopBoxSaysWhyAndTheProgramEnds) {
     EXPECT_FALSE(exists("DEFAULTS.DAT"));
     s.key(answer);
     EXPECT_TRUE(s.finished());
-    EXPECT_EQ(s.exitStatus(), 0);
+    EXPECT_EQ(s.exitStatus(), pc::kFailureStatus);
     EXPECT_FALSE(mouse::kit().active());
   }
 }
@@ -118,7 +119,7 @@ TEST_F(StartupTest, TheGraphicGlyphsComeOnUnlessNoakaExists) {
     if (noaka) std::ofstream(s.folder() / "noaka") << "anything";
     mouse::setTerminalRendersUnicode(true);
     s.start();
-    const auto& ms = mouse::MOUSESTATE;
+    const auto& ms = MOUSESTATE;
     if (noaka) {
       EXPECT_EQ(ms.AKAON, 0);
       EXPECT_EQ(std::string(ms.radioOff.data(), 3), "( )");
@@ -136,7 +137,7 @@ TEST_F(StartupTest, TheGraphicGlyphsComeOnUnlessNoakaExists) {
     EXPECT_TRUE(s.finished());
     run_.reset();
     testing::closeDataFiles();
-    testing::freshRun();
+    pc::startNewRun();
     procedures().SET_COLOR = tools::SET_COLOR;
     procedures().MTMAIN = OPENSCR;
   }

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
-#include "mouse/form_globals.h"
+#include "frame/globals.h"
+#include "frame/procedures.h"
 #include "runtime/store/fields.h"
 
 namespace wb::log {
@@ -93,9 +94,9 @@ TEST_F(EntryForm, CtrlEnterAtTheConfirmationDeletesToo) {
 TEST_F(EntryForm, CancelLeavesTheRecordAndTheAction) {
   auto& s = openWith({{.date = day(1), .company = "ONE"}}, {"Delta"});
   int16_t actionAfter = -1;
-  entryForm() = [&actionAfter] {
+  frame::procedures().ADDDATA = [&actionAfter] {
     ADDDATA();
-    actionAfter = mouse::FORMACTION.ACTION;
+    actionAfter = static_cast<int16_t>(frame::FORMACTION.ACTION);
   };
   s.key("Del");
   s.key("F3");  // Cancel

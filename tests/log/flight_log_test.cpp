@@ -189,9 +189,9 @@ TEST_F(LogBrowse, TheEmptyLogOffersTheEmptyTableNoticeAndEscThereEndsTheProgram)
 TEST_F(LogBrowse, InsOnTheEmptyTableNoticeAsksTheFormForAFirstRecord) {
   int calls = 0;
   int16_t action = -1;
-  entryForm() = [&] {
+  frame::procedures().ADDDATA = [&] {
     ++calls;
-    action = mouse::FORMACTION.ACTION;
+    action = static_cast<int16_t>(frame::FORMACTION.ACTION);
   };
   auto& s = open({});
   s.key("Down");
@@ -203,7 +203,7 @@ TEST_F(LogBrowse, InsOnTheEmptyTableNoticeAsksTheFormForAFirstRecord) {
 
 TEST_F(LogBrowse, AClickOnTheNoticesAddButtonOrBesideItAsksForAFirstRecord) {
   int calls = 0;
-  entryForm() = [&] { ++calls; };
+  frame::procedures().ADDDATA = [&] { ++calls; };
   auto& s = open({});
   s.key("Down");
   s.click(15, 40);  // the button's label
@@ -229,7 +229,9 @@ TEST_F(LogBrowse, MenuWordsAnswerOnAnEmptyLog) {
 
 TEST_F(LogBrowse, APostingRequestThatMeetsAnEmptyLogLeavesTheNextAddToTheForm) {
   std::vector<int16_t> actions;
-  entryForm() = [&] { actions.push_back(mouse::FORMACTION.ACTION); };
+  frame::procedures().ADDDATA = [&] {
+    actions.push_back(static_cast<int16_t>(frame::FORMACTION.ACTION));
+  };
   auto& s = open({});
   s.click(1, 24);  // "Posted": its Enter meets the empty table
   EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/globals.h"
+#include "frame/procedures.h"
 #include "log_fixture.h"
 #include "runtime/store/fields.h"
 
@@ -25,10 +26,10 @@ class LogTagging : public LogTest {
  protected:
   // The entry form stands in as a recorder of the records it was called for.
   void recordForm(int16_t cancelAtCall = 0) {
-    entryForm() = [this, cancelAtCall] {
+    frame::procedures().ADDDATA = [this, cancelAtCall] {
       calls_.push_back(std::string(store::text(FLI.COMPANY)));
-      actions_.push_back(mouse::FORMACTION.ACTION);
-      if (static_cast<int>(calls_.size()) == cancelAtCall) mouse::MOUSESTATE.LASTKEY = 4;
+      actions_.push_back(static_cast<int16_t>(frame::FORMACTION.ACTION));
+      if (static_cast<int>(calls_.size()) == cancelAtCall) frame::MOUSESTATE.LASTKEY = 4;
     };
   }
   std::vector<std::string> calls_;
@@ -176,10 +177,10 @@ TEST_F(LogTagging, PostedWithNothingTaggedPostsTheHighlightedRecord) {
 }
 
 TEST_F(LogTagging, DeletingTheOnlyRecordLeadsToTheEmptyTableNotice) {
-  entryForm() = [] {
-    if (mouse::FORMACTION.ACTION != 3) return;
+  frame::procedures().ADDDATA = [] {
+    if (frame::FORMACTION.ACTION != mouse::Action::kDelete) return;
     FLIGHTS.remove();
-    mouse::FORMACTION.ACTION = 0;
+    frame::FORMACTION.ACTION = mouse::Action::kNone;
   };
   auto& s = open({{.date = day(10), .company = "ONLY"}});
   s.key("Del");
@@ -190,12 +191,12 @@ TEST_F(LogTagging, DeletingTheOnlyRecordLeadsToTheEmptyTableNotice) {
 
 TEST_F(LogTagging, CopyStartsTheFormWithTheRecordAndHighlightsTheSavedCopy) {
   std::vector<std::string> seen;
-  entryForm() = [&] {
+  frame::procedures().ADDDATA = [&] {
     seen.push_back(std::string(store::text(FLI.COMPANY)));
-    if (mouse::FORMACTION.ACTION != 1) return;
+    if (frame::FORMACTION.ACTION != mouse::Action::kAdd) return;
     store::assign(FLI.COMPANY, "COPY");
     FLIGHTS.add();
-    mouse::FORMACTION.ACTION = 0;
+    frame::FORMACTION.ACTION = mouse::Action::kNone;
   };
   auto& s = open(FlightsFolder::daily(30));
   s.key("Down");

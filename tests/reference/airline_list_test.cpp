@@ -1,7 +1,7 @@
 // The company look-up of the entry form and the airline list behind it.
 #include <gtest/gtest.h>
 
-#include "mouse/form_globals.h"
+#include "frame/globals.h"
 #include "reference_fixture.h"
 
 namespace wb::reference {
@@ -33,7 +33,7 @@ TEST_F(AirlineLookup, ABlankCompanyOpensTheListAndEscThereKeepsTheAction) {
   s.key("Esc");
   EXPECT_FALSE(listOpen());
   ASSERT_TRUE(formOpen());
-  EXPECT_EQ(mouse::FORMACTION.ACTION, 1);
+  EXPECT_EQ(static_cast<int>(frame::FORMACTION.ACTION), 1);
   EXPECT_EQ(formMessage(), "     Record will be Added     ");
   EXPECT_EQ(formText(9, 15, 15), std::string(15, ' '));
   // Still on the company: Enter asks again, and this time a name is picked.
@@ -93,7 +93,7 @@ TEST_F(AirlineLookup, AChangedNameMovesToItsPlaceAndADeletedOneLeavesTheList) {
   EXPECT_EQ(airlines().size(), 2u);
   s.key("Esc");
   EXPECT_FALSE(listOpen());
-  EXPECT_EQ(mouse::FORMACTION.ACTION, 1);
+  EXPECT_EQ(static_cast<int>(frame::FORMACTION.ACTION), 1);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 struct Services {
   std::optional<uint8_t> override;
   std::vector<Screen*> screens;
-  bool insert = true;
+  bool insert = false;
   std::function<void()> stopQuit;
 };
 
@@ -65,9 +65,10 @@ void detail::popScreen(Screen* screen) {
   s.erase(std::remove(s.begin(), s.end(), screen), s.end());
 }
 
-void cursorAt(int row, int col) {
+void cursorAt(int row, int col, pc::CursorShape shape) {
   auto& d = pc::machine().display();
   d.setCursor(row, col);
+  d.setCursorShape(shape);
   d.showCursor(true);
 }
 
@@ -168,10 +169,24 @@ void setStopQuit(std::function<void()> quit) {
   services().stopQuit = std::move(quit);
 }
 
-void stop(std::string_view message) {
-  if (stopBox(message) == StopAnswer::kGoOn) return;
+namespace {
+
+[[noreturn]] void endAfterStop() {
+  pc::runtime().setEndStatus(pc::kFailureStatus);
   if (services().stopQuit) services().stopQuit();
   pc::runtime().restart([] {});
+}
+
+}  // namespace
+
+void stop(std::string_view message) {
+  if (stopBox(message) == StopAnswer::kGoOn) return;
+  endAfterStop();
+}
+
+void stopFatal(std::string_view message) {
+  stopBox(message);
+  endAfterStop();
 }
 
 }  // namespace wb::screen

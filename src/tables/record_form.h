@@ -1,13 +1,14 @@
-// The cycle shared by the reference tables' update forms: a start field, the entry fields, an
-// empty field after them where the record is written, and a pause field that confirms a delete.
+// The cycle shared by the update forms of record lists (record_list.h): a start field, the entry
+// fields, an empty field after them where the record is written, and a pause field that confirms a
+// delete.
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "frame/open_screen.h"
+#include "runtime/store/errors.h"
 
-namespace wb::reference {
+namespace wb::tables {
 
 struct RecordForm {
   int writeField;    // the empty field after the entries: reaching it writes
@@ -16,12 +17,12 @@ struct RecordForm {
   std::function<void()> beforePass = [] {};
   // After a field completed: false refuses it (the form beeps and stays on the field).
   std::function<bool(int field)> check = [](int) { return true; };
-  // Adds, changes or deletes the record by ACTION; answers the store's error text ("" for none).
-  std::function<std::string()> write;
+  // Adds, changes or deletes the record by ACTION (writeByAction, or more).
+  std::function<store::Status()> write;
 };
 
 // Runs the form in its open window until it is left or has written. ACTION is 0 after a write
 // (or after a write error the user chose to go on from), unchanged otherwise.
 void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form);
 
-}  // namespace wb::reference
+}  // namespace wb::tables
