@@ -93,10 +93,13 @@ TEST(PowerTest, ACutLosesNoChangeThatHadReturned) {
     std::vector<uint32_t> live;
     for (const auto& [number, bytes] : model) live.push_back(number);
     for (int i = 0; i < 100 && !disk.cut(); ++i) {
+      // Adds outweigh deletes while the log is small, and the other way round once it holds
+      // 150 records, so that it stays near that size however long the run.
       const int dice = static_cast<int>(random() % 100);
-      Change c{live.empty() || dice < (live.size() > 150 ? 30 : 55) ? 'A'
-               : dice < 80                                          ? 'P'
-                                                                    : 'R',
+      const bool small = live.size() < 150;
+      Change c{live.empty() || dice < (small ? 55 : 20) ? 'A'
+               : dice < (small ? 80 : 60)               ? 'P'
+                                                        : 'R',
                0,
                {}};
       const size_t pick = live.empty() ? 0 : random() % live.size();
