@@ -18,12 +18,13 @@ namespace {
 
 namespace key = pc::key;
 
-// The keys that end every accept: Ctrl-Enter, Ctrl-Esc, a word, field click to quit, 14.
+// The keys that end every accept: Ctrl-Enter, Ctrl-Esc, a word, field click to quit, the reserved
+// code.
 constexpr KeyRange kFrameKeys[] = {{key::kCtrlEnter, key::kCtrlEnter},
                                    {key::kCtrlEsc, key::kCtrlEsc},
                                    {code::kWord, code::kWord},
                                    {code::kFieldClick, code::kQuit},
-                                   {code::kAlerted14, code::kAlerted14}};
+                                   {code::kReserved, code::kReserved}};
 
 // The BIOS keyboard buffer's head and tail pointers, as PEEK reads them.
 uint32_t bufferPointers() {

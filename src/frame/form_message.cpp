@@ -6,17 +6,17 @@
 
 namespace wb::frame {
 
-std::string formMessage(int action, std::string_view text, std::string_view current) {
+std::string formMessage(mouse::Action action, std::string_view text, std::string_view current) {
   const std::string name(mouse::trimmedRight(text));
   std::string message;
   switch (action) {
-    case 1:
+    case mouse::Action::kAdd:
       message = name + " will be Added";
       break;
-    case 2:
+    case mouse::Action::kChange:
       message = name + " will be Changed";
       break;
-    case 3:
+    case mouse::Action::kDelete:
       message = "Press Enter to Delete " + name;
       break;
     default:

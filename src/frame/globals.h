@@ -27,7 +27,7 @@ extern int16_t MENUJUMP;
 extern mouse::MouseState MOUSESTATE;
 // The words a clicked label or a named key can stand for.
 extern mouse::HotWords HOTWORDS;
-// ACTION (1 add, 2 change, 3 delete, 4 select) and FORMACTIVE.
+// ACTION and FORMACTIVE.
 extern mouse::FormAction FORMACTION;
 // The form's message line.
 extern mouse::FormMsg FORMMSG;

@@ -12,6 +12,7 @@ namespace wb::screen_names {
 
 using frame::FORMACTION;
 using frame::MOUSESTATE;
+using mouse::Action;
 using screen::Text;
 namespace key = pc::key;
 namespace code = frame::code;

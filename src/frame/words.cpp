@@ -100,7 +100,7 @@ void G_RUNPROC(std::string_view command) {
 
 void handleWord(const std::function<void()>& ownWords) {
   int32_t handled = 0;
-  const int16_t action = FORMACTION.ACTION;
+  const mouse::Action action = FORMACTION.ACTION;
   GLOBALHOT(handled);
   if (handled == 0 && ownWords) ownWords();
   selectCurrentAgain();

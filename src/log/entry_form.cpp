@@ -135,14 +135,14 @@ constexpr mouse::ClickRecord kGroup[] = {
 // The company look-up: a name that AIRLINES holds is kept; otherwise (blank, unknown, or F4) the
 // company list opens in select mode. True when the field holds a listed name afterwards.
 bool companyLookedUp(screen::Screen& s) {
-  int16_t saved = 0;
+  Action saved = Action::kNone;
   if (tables::REQLOOKUP(decl::AIR.AIRLINE, FLI.COMPANY, decl::AIRLINES, decl::AIR_AIRLINES,
                         saved) == 0) {
     return true;
   }
   s.select(kCompany);
   frame::call(frame::procedures().AIRLIST);
-  const bool picked = FORMACTION.ACTION == 0;
+  const bool picked = FORMACTION.ACTION == Action::kNone;
   if (picked) {
     std::memcpy(FLI.COMPANY, decl::AIR.AIRLINE, sizeof FLI.COMPANY);
     s.display(kCompany);
@@ -170,13 +170,13 @@ void readClickedOption() {
 
 }  // namespace
 
-void ADDDATA(std::optional<int16_t> action) {
+void ADDDATA(std::optional<mouse::Action> action) {
   static int16_t jump = 0;
   frame::OPENSCREEN window(kScreen, mouse::style::kShadowed, kGroup);
   screen::Screen& s = window.screen();
   if (action) FORMACTION.ACTION = *action;
   frame::FORMMESSAGE(kRecord);
-  int16_t remembered = FORMACTION.ACTION;
+  Action remembered = FORMACTION.ACTION;
   jump = 0;
   numbersFromRecord();
   s.display();
@@ -211,7 +211,7 @@ void ADDDATA(std::optional<int16_t> action) {
     const int k = MOUSESTATE.LASTKEY;
     switch (s.field()) {
       case kStart:
-        if (FORMACTION.ACTION == 3) s.select(kConfirm);
+        if (FORMACTION.ACTION == Action::kDelete) s.select(kConfirm);
         break;
       case kCompany: {
         // Going back, or Ok (checked when the form completes), is not leaving the field forward.
@@ -222,7 +222,7 @@ void ADDDATA(std::optional<int16_t> action) {
         break;
       }
       case kConfirm:
-        if (FORMACTION.ACTION != 3 || k == key::kEnter || k == key::kCtrlEnter) {
+        if (FORMACTION.ACTION != Action::kDelete || k == key::kEnter || k == key::kCtrlEnter) {
           s.select(kWrite);
         } else {
           screen::beep();
@@ -231,14 +231,14 @@ void ADDDATA(std::optional<int16_t> action) {
         break;
       case kWrite: {
         // A flight without a date is in no order of the log: it could never be seen again.
-        if (FORMACTION.ACTION != 3 && FLI.FLIGHTDATE == 0) {
+        if (FORMACTION.ACTION != Action::kDelete && FLI.FLIGHTDATE == 0) {
           screen::beep();
           mouse::setText(frame::FORMMSG, "Enter the flight date");
           s.select(kDate);
           break;
         }
         // Ok completes the last field at once: the company is checked here as well.
-        if (FORMACTION.ACTION != 3 && !companyLookedUp(s)) break;
+        if (FORMACTION.ACTION != Action::kDelete && !companyLookedUp(s)) break;
         s.select(kWrite);
         const store::Status st = tables::writeByAction(FLIGHTS);
         if (st.code() == store::kDuplicateKey) {
@@ -250,7 +250,7 @@ void ADDDATA(std::optional<int16_t> action) {
           break;
         }
         if (!st.ok()) screen::stop(st.text());
-        remembered = 0;
+        remembered = Action::kNone;
         FORMACTION.ACTION = remembered;
         return;
       }

@@ -157,9 +157,9 @@ void FlightLog::add(bool copy) {
   } else {
     tables::clearRecord(decl::FLIGHTS_DECL, &FLI);
   }
-  FORMACTION.ACTION = 1;
+  FORMACTION.ACTION = Action::kAdd;
   ADDDATA_();
-  if (FORMACTION.ACTION != 0) return;
+  if (FORMACTION.ACTION != Action::kNone) return;
   tables::Table& t = table();
   t.target = FLIGHTS.recordNumber();
   t.takeCount();
@@ -172,7 +172,7 @@ void FlightLog::change() {
   int32_t automatic = 0;
   tables::MTAGCHECK(automatic, FLIGHTS);
   forEachTagged([] {
-    FORMACTION.ACTION = 2;
+    FORMACTION.ACTION = Action::kChange;
     ADDDATA_();
     return !runStopped();
   });
@@ -194,9 +194,9 @@ void FlightLog::remove() {
   tables::MTAGCHECK(automatic, FLIGHTS);
   tables::Table& t = table();
   forEachTagged([&t] {
-    FORMACTION.ACTION = 3;
+    FORMACTION.ACTION = Action::kDelete;
     ADDDATA_();
-    if (FORMACTION.ACTION == 0 && t.recordCount > 0) --t.recordCount;
+    if (FORMACTION.ACTION == Action::kNone && t.recordCount > 0) --t.recordCount;
     return !runStopped();
   });
   tables::untagAll();
@@ -205,7 +205,7 @@ void FlightLog::remove() {
 
 void FlightLog::namedCommand() {
   readHighlightedForWord();
-  const int16_t action = FORMACTION.ACTION;
+  const Action action = FORMACTION.ACTION;
   int32_t handled = 0;
   frame::GLOBALHOT(handled);
   if (handled == 0 && tables::MTAGKEY(FLIGHTS, handled) == 1) {

@@ -24,7 +24,7 @@ void ADDDATA_() {
       mode.substr(0, 6) == "POSTED" && mode.find_first_not_of(' ', 6) == std::string_view::npos;
   // Only a change run posts: an add or a delete that comes while a posting request waits in the
   // keyboard must not write the posted mark over the record in the buffer.
-  if (posting && frame::FORMACTION.ACTION == 2) {
+  if (posting && frame::FORMACTION.ACTION == mouse::Action::kChange) {
     POSTED();
     return;
   }

@@ -66,7 +66,7 @@ void Kit::runButtonMenu() {
 
   if (!chosen) {
     ms().HITKIND = 0;
-    queueResult(kFieldClick);
+    queueResult(kFieldClickWord);
     return;
   }
   lastMenuButton_[current_.id] = *chosen;

@@ -9,9 +9,13 @@
 
 namespace wb::mouse {
 
+// ACTION: what a form or a table is asked to do. A form that has written its record sets
+// kNone.
+enum class Action : int16_t { kNone = 0, kAdd = 1, kChange = 2, kDelete = 3, kSelect = 4 };
+
 #pragma pack(push, 1)
 struct FormAction {
-  int16_t ACTION = 0;      // 1 add, 2 change, 3 delete, 4 select
+  Action ACTION = Action::kNone;
   int16_t FORMACTIVE = 0;  // 1 while a form-style screen runs
 };
 #pragma pack(pop)

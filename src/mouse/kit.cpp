@@ -17,9 +17,6 @@ namespace {
 // Stands in for an empty group: it covers no cell, so clicks hit nothing.
 constexpr ClickRecord kBuiltInRecord = {0, 0, 0, code::kPlain, 0, 0};
 
-constexpr uint16_t kNamedCommand = 0x000C;
-constexpr int16_t kThumbDragged = 90;
-
 bool machineUp() {
   return pc::hasMachine();
 }
@@ -166,8 +163,8 @@ void Kit::checkButton() {
         moveThumb(e->row);
       } else {
         dragging_ = false;
-        ms().HITKIND = kThumbDragged;
-        queueResult(kFieldClick);
+        ms().HITKIND = kThumbReleased;
+        queueResult(kFieldClickWord);
       }
       return;
     }
@@ -177,7 +174,7 @@ void Kit::checkButton() {
         ms().CLICKCOL = static_cast<int16_t>(e->col);
         ms().HITKIND = rec->kind;
         ms().HITCODE = rec->code;
-        queueResult(e->kind == EventKind::kRelease ? kFieldClick : uint16_t{ms().dragWord});
+        queueResult(e->kind == EventKind::kRelease ? kFieldClickWord : uint16_t{ms().dragWord});
       }
     }
     return;
@@ -245,13 +242,13 @@ void Kit::handlePress(const MouseEvent& e, bool doubleClick) {
     queueButtonWord();
     return;
   }
-  queueResult(kFieldClick);
+  queueResult(kFieldClickWord);
 }
 
 void Kit::handleMissedPress(const MouseEvent& e) {
   lastPress_.reset();
   if (ms().missGivesField != 0) {
-    queueResult(kFieldClick);
+    queueResult(kFieldClickWord);
     return;
   }
   if (ms().OUTSIDEESC != 0) {
@@ -277,7 +274,7 @@ void Kit::handleMissedPress(const MouseEvent& e) {
     }
   }
   setText(ms().CLICKWORD, "XXXX");
-  queueResult(kNamedCommand);
+  queueResult(kNamedCommandWord);
 }
 
 void Kit::moveThumb(int row) {
@@ -303,7 +300,7 @@ void Kit::pressButton(const ClickRecord& rec) {
 
 void Kit::queueButtonWord() {
   const auto word = lookupHotWord(textOf(ms().CLICKWORD), *words_);
-  queueResult(word ? *word : kNamedCommand);
+  queueResult(word ? *word : kNamedCommandWord);
 }
 
 void Kit::animatePress(const ClickRecord& rec) {
@@ -381,6 +378,12 @@ void Kit::scrollBar(ScrollBarDef& bar) {
   bar_ = &bar;
   dragging_ = false;
   if (machineUp()) drawScrollBar(screen(), bar, ms());
+}
+
+void Kit::forgetScrollBar(const ScrollBarDef& bar) {
+  if (bar_ != &bar) return;
+  bar_ = nullptr;
+  dragging_ = false;
 }
 
 void Kit::ghostLast() {

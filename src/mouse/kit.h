@@ -22,8 +22,6 @@ namespace wb::mouse {
 
 class Kit : public pc::KeyboardHook {
  public:
-  // The word the kit queues for a click on a field or a button that stands for one.
-  static constexpr uint16_t kFieldClick = 0x0003;
   static constexpr size_t kQueueCapacity = 64;
   static constexpr int64_t kDoubleClickTicks = 15;
   static constexpr int64_t kAltTapTicks = 3;
@@ -45,6 +43,7 @@ class Kit : public pc::KeyboardHook {
   void bullet(int row, int col);
   void rebullet();
   void scrollBar(ScrollBarDef& bar);
+  void forgetScrollBar(const ScrollBarDef& bar);
   void resetHot();
   void clickHot(std::string_view list);
   void chirp();
@@ -77,6 +76,7 @@ class Kit : public pc::KeyboardHook {
   const MouseState& state() const { return *state_; }
   bool pointerShown() const { return pointerShown_; }
   bool dragging() const { return dragging_; }
+  bool hasScrollBar() const { return bar_ != nullptr; }
   size_t pendingEvents() const { return events_.size(); }
   size_t queuedKeys() const { return queue_.size(); }
   const DisplaySet& displaySet() const { return set_; }
@@ -142,6 +142,7 @@ class Kit : public pc::KeyboardHook {
   int bulletRow_ = 1, bulletCol_ = 1;
   bool bulletOriginSet_ = false;
 
+  // The current scroll bar; its owner takes it back (forgetScrollBar) before it goes.
   ScrollBarDef* bar_ = nullptr;
   bool dragging_ = false;
 

@@ -47,9 +47,9 @@ constexpr mouse::ClickRecord kListGroup[] = {
     mouse::flatButton(2, 8, 6, kActionWord),
     mouse::flatButton(2, 16, 6, kActionWord),
     mouse::flatButton(2, 24, 4, kActionWord),
-    mouse::fieldArea(kFirstRow, kBarCol, 3, kRows, kBarWidth, mouse::code::kDoubleClick),
+    mouse::fieldArea(kFirstRow, kBarCol, 3, kRows, kBarWidth,
+                     tables::TableProcedure::kTableAreaCode),
 };
-static_assert(mouse::code::kDoubleClick == tables::TableProcedure::kTableAreaCode);
 
 std::string airlineRow(const void* record, uint32_t) {
   decl::AirlinesRecord r;

@@ -92,7 +92,7 @@ store::Status writePair() {
   CIT.MILEAGE = mileage;
   pairFromFields();
   const store::Status st = tables::writeByAction(CITIES);
-  if (FORMACTION.ACTION == 1 && st.ok()) {
+  if (FORMACTION.ACTION == Action::kAdd && st.ok()) {
     // The reverse pair: a second record, turned round. Its writes answer nothing.
     const uint32_t pair = CITIES.recordNumber();
     holdMileage = CIT.MILEAGE;

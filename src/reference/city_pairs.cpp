@@ -76,7 +76,8 @@ constexpr mouse::ClickRecord kTableGroup[] = {
     mouse::flatButton(2, 24, 4, kActionWord),
     mouse::flatButton(2, 30, 5, kActionWord),
     mouse::flatButton(2, 37, 4, kActionWord),
-    mouse::fieldArea(kFirstRow, kBarCol, kBarField, kRows, kBarWidth, mouse::code::kDoubleClick),
+    mouse::fieldArea(kFirstRow, kBarCol, kBarField, kRows, kBarWidth,
+                     tables::TableProcedure::kTableAreaCode),
 };
 
 std::string pairRow(const void* record, uint32_t) {

@@ -6,7 +6,7 @@ namespace wb::tables {
 
 int32_t BUILDTABLE(uint32_t& recordNumber, store::DataFile& file, store::Key key, bool& started) {
   started = true;
-  if (frame::FORMACTION.ACTION == 4 && frame::MOUSESTATE.TABLEREDRAW == 0) {
+  if (frame::FORMACTION.ACTION == mouse::Action::kSelect && frame::MOUSESTATE.TABLEREDRAW == 0) {
     recordNumber = file.recordNumber();
     if (recordNumber == 0) {
       file.setAt(key);

@@ -25,7 +25,7 @@ constexpr std::string_view kRecord = "Record";
 void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
   screen::Screen& s = window.screen();
   int16_t jump = 0;
-  const int16_t entryAction = FORMACTION.ACTION;
+  const mouse::Action entryAction = FORMACTION.ACTION;
   frame::FORMMESSAGE(kRecord);
   for (;;) {
     form.beforePass();
@@ -42,12 +42,12 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
     }
     const int field = s.field();
     if (field == 1) {
-      if (FORMACTION.ACTION == 3) s.select(form.confirmField);
+      if (FORMACTION.ACTION == mouse::Action::kDelete) s.select(form.confirmField);
       continue;
     }
     if (field == form.confirmField) {
       const int k = MOUSESTATE.LASTKEY;
-      if (FORMACTION.ACTION != 3 || k == key::kEnter || k == key::kCtrlEnter) {
+      if (FORMACTION.ACTION != mouse::Action::kDelete || k == key::kEnter || k == key::kCtrlEnter) {
         s.select(form.writeField);
       } else {
         screen::beep();
@@ -57,7 +57,7 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
     }
     if (field == form.writeField) {
       // Ok completes the last field without passing the ones between: their checks run here.
-      if (FORMACTION.ACTION != 3) {
+      if (FORMACTION.ACTION != mouse::Action::kDelete) {
         bool refused = false;
         for (int f = 2; f < form.writeField && !refused; ++f) {
           if (!form.check(f)) {
@@ -76,7 +76,7 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
       }
       const store::Status st = form.write();
       if (!st.ok()) screen::stop(st.text());
-      FORMACTION.ACTION = 0;
+      FORMACTION.ACTION = mouse::Action::kNone;
       return;
     }
     if (field > 1 && field < form.writeField && MOUSESTATE.LASTKEY != key::kEsc &&

@@ -7,6 +7,7 @@ namespace wb::tables {
 namespace {
 
 using frame::FORMACTION;
+using mouse::Action;
 
 void rebuildAround(Table& t, uint32_t record) {
   if (record != 0 && t.def().file->get(record).ok()) {
@@ -18,21 +19,21 @@ void rebuildAround(Table& t, uint32_t record) {
   }
 }
 
-void pageAfterForm(Table& t, int action, uint32_t highlighted) {
-  const bool written = FORMACTION.ACTION == 0;
+void pageAfterForm(Table& t, Action action, uint32_t highlighted) {
+  const bool written = FORMACTION.ACTION == Action::kNone;
   if (!written) {
-    if (action == 2) rebuildAround(t, highlighted);
+    if (action == Action::kChange) rebuildAround(t, highlighted);
     return;
   }
   switch (action) {
-    case 1:
+    case Action::kAdd:
       t.takeCount();
       rebuildAround(t, t.def().file->recordNumber());
       break;
-    case 2:
+    case Action::kChange:
       rebuildAround(t, t.def().file->recordNumber());
       break;
-    case 3:
+    case Action::kDelete:
       if (t.recordCount > 0) --t.recordCount;
       t.target = 0;
       t.rebuildFromFirstEntry();
@@ -52,23 +53,23 @@ void RecordList::barKey(int k) {
   switch (requestOf(k)) {
     case Request::kAdd:
       clearRecord(file.declaration(), table().def().buffer);
-      callForm(1, 0);
+      callForm(Action::kAdd, 0);
       break;
     case Request::kCopy:
-      if (table().readHighlighted()) callForm(1, 0);
+      if (table().readHighlighted()) callForm(Action::kAdd, 0);
       break;
     case Request::kChange:
-      if (table().readHighlighted()) callForm(2, file.recordNumber());
+      if (table().readHighlighted()) callForm(Action::kChange, file.recordNumber());
       break;
     case Request::kDelete:
-      if (table().readHighlighted()) callForm(3, file.recordNumber());
+      if (table().readHighlighted()) callForm(Action::kDelete, file.recordNumber());
       break;
     case Request::kNone:
       break;
   }
 }
 
-void RecordList::callForm(int16_t action, uint32_t highlighted) {
+void RecordList::callForm(Action action, uint32_t highlighted) {
   FORMACTION.ACTION = action;
   form_();
   pageAfterForm(table(), action, highlighted);
@@ -76,11 +77,11 @@ void RecordList::callForm(int16_t action, uint32_t highlighted) {
 
 store::Status writeByAction(store::DataFile& file) {
   switch (FORMACTION.ACTION) {
-    case 1:
+    case Action::kAdd:
       return file.add();
-    case 2:
+    case Action::kChange:
       return file.put();
-    case 3:
+    case Action::kDelete:
       return file.remove();
     default:
       return {};

@@ -28,7 +28,7 @@ class RecordList : public TableProcedure {
   void barKey(int key) override;
 
  private:
-  void callForm(int16_t action, uint32_t highlighted);
+  void callForm(mouse::Action action, uint32_t highlighted);
   void (*form_)();
 };
 

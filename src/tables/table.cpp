@@ -16,6 +16,10 @@ namespace key = pc::key;
 Table::Table(const TableDef& def, screen::Screen& screen)
     : def_(&def), screen_(&screen), page_(def.rows) {}
 
+Table::~Table() {
+  mouse::forgetScrollBar(bar);
+}
+
 void Table::setHighlight(int row) {
   highlight_ = std::clamp(row, 1, def_->rows);
   screen_->setChoice(def_->barField, highlight_);

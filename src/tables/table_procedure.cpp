@@ -99,7 +99,7 @@ void TableProcedure::run() {
     if (frame::ACCEPT_TEST(s, jump_) == 1) break;
     table_.takeHighlightFromScreen();
 
-    if (MOUSESTATE.HITKIND == kThumbReleased) {
+    if (MOUSESTATE.HITKIND == mouse::kThumbReleased) {
       table_.targetFromThumb();
       if (table_.target != 0) table_.pageFromRecord();
       s.select(bar);
@@ -193,9 +193,9 @@ void TableProcedure::atBar() {
     default:
       break;
   }
-  if (openingAction_ == 4 && k == key::kEnter) {
+  if (openingAction_ == mouse::Action::kSelect && k == key::kEnter) {
     table_.readHighlighted();
-    FORMACTION.ACTION = 0;
+    FORMACTION.ACTION = mouse::Action::kNone;
     leave();
     return;
   }

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "frame/open_screen.h"
+#include "mouse/click_group.h"
 #include "tables/table.h"
 #include "tables/table_def.h"
 
@@ -40,10 +41,9 @@ class TableProcedure {
   screen::Screen& screen() { return window_->screen(); }
   frame::OPENSCREEN& window() { return *window_; }
 
-  // The code of the click-group record that covers the table area.
-  static constexpr int kTableAreaCode = 91;
-  // HITKIND after the scroll bar's thumb was dragged and released.
-  static constexpr int kThumbReleased = 90;
+  // The code of the click-group record that covers the table area: a double click there is
+  // Enter.
+  static constexpr uint8_t kTableAreaCode = mouse::code::kDoubleClick;
 
  protected:
   // A named command (LASTKEY 12). By default the global words, then a chirp.
@@ -66,8 +66,8 @@ class TableProcedure {
   // Leaves the table at the end of this pass.
   void leave() { leaving_ = true; }
   bool leaving() const { return leaving_; }
-  // The value ACTION had when the table opened; a select-mode table has 4.
-  int16_t openingAction() const { return openingAction_; }
+  // The value ACTION had when the table opened; a select-mode table has kSelect.
+  mouse::Action openingAction() const { return openingAction_; }
 
  private:
   void start();
@@ -78,7 +78,7 @@ class TableProcedure {
 
   frame::OPENSCREEN* window_;
   Table table_;
-  int16_t openingAction_ = 0;
+  mouse::Action openingAction_ = mouse::Action::kNone;
   int16_t jump_ = 0;
   bool leaving_ = false;
   bool noticeAside_ = false;  // a click outside the empty-table notice put it aside for a pass

@@ -28,7 +28,7 @@ TEST(FormMessage, IsCentredInThirtyCharactersAndCut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.action));
-    const std::string m = formMessage(c.action, c.text, c.current);
+    const std::string m = formMessage(static_cast<mouse::Action>(c.action), c.text, c.current);
     EXPECT_EQ(m.size(), 30u);
     EXPECT_EQ(m, c.expected);
   }
@@ -36,7 +36,7 @@ TEST(FormMessage, IsCentredInThirtyCharactersAndCut) {
 
 TEST(FormMessage, SetsFormMsgFromAction) {
   pc::startNewRun();
-  FORMACTION.ACTION = 1;
+  FORMACTION.ACTION = mouse::Action::kAdd;
   FORMMESSAGE("Record");
   EXPECT_EQ(std::string(FORMMSG.data(), 30), "     Record will be Added     ");
   mouse::setText(FORMMSG, "CREATES DUPLICATE KEY");

@@ -125,17 +125,17 @@ TEST_F(Words, InAFormTheToolsOpenAndTheFormGoesOnWhereItWas) {
   testing::TestForm form;
   procedures().MTCALC = [&] {
     called += "MTCALC ";
-    FORMACTION.ACTION = 3;
+    FORMACTION.ACTION = mouse::Action::kDelete;
   };
   auto& s = withFrame([&] {
-    FORMACTION.ACTION = 2;
+    FORMACTION.ACTION = mouse::Action::kChange;
     form.run();
   });
   s.start();
   s.key("Enter");  // on field 3
   s.key("F9");
   EXPECT_EQ(called, "MTCALC ");
-  EXPECT_EQ(FORMACTION.ACTION, 2);
+  EXPECT_EQ(static_cast<int>(FORMACTION.ACTION), 2);
   EXPECT_EQ(s.cursorRow(), 7);
   s.type("7");
   s.key("Enter");

@@ -110,7 +110,7 @@ TEST_F(EntryForm, CancelLeavesTheRecordAndTheAction) {
   int16_t actionAfter = -1;
   frame::procedures().ADDDATA = [&actionAfter] {
     ADDDATA();
-    actionAfter = frame::FORMACTION.ACTION;
+    actionAfter = static_cast<int16_t>(frame::FORMACTION.ACTION);
   };
   s.key("Del");
   s.key("F3");  // Cancel

@@ -198,7 +198,7 @@ TEST_F(LogBrowse, InsOnTheEmptyTableNoticeAsksTheFormForAFirstRecord) {
   int16_t action = -1;
   frame::procedures().ADDDATA = [&] {
     ++calls;
-    action = frame::FORMACTION.ACTION;
+    action = static_cast<int16_t>(frame::FORMACTION.ACTION);
   };
   auto& s = open({});
   s.key("Ins");  // the first key answers the notice
@@ -245,7 +245,9 @@ TEST_F(LogBrowse, MenuWordsAnswerOnAnEmptyLog) {
 
 TEST_F(LogBrowse, APostingRequestThatMeetsAnEmptyLogLeavesTheNextAddToTheForm) {
   std::vector<int16_t> actions;
-  frame::procedures().ADDDATA = [&] { actions.push_back(frame::FORMACTION.ACTION); };
+  frame::procedures().ADDDATA = [&] {
+    actions.push_back(static_cast<int16_t>(frame::FORMACTION.ACTION));
+  };
   auto& s = open({});
   s.click(1, 24);  // puts the notice aside
   s.advanceTicks(20);

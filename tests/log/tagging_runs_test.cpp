@@ -28,7 +28,7 @@ class LogTagging : public LogTest {
   void recordForm(int16_t cancelAtCall = 0) {
     frame::procedures().ADDDATA = [this, cancelAtCall] {
       calls_.push_back(std::string(store::text(FLI.COMPANY)));
-      actions_.push_back(frame::FORMACTION.ACTION);
+      actions_.push_back(static_cast<int16_t>(frame::FORMACTION.ACTION));
       if (static_cast<int>(calls_.size()) == cancelAtCall) frame::MOUSESTATE.LASTKEY = 4;
     };
   }
@@ -198,9 +198,9 @@ TEST_F(LogTagging, AWordNoOneTakesLeavesTheHighlightedRowShowingItsOwnRecord) {
 
 TEST_F(LogTagging, DeletingTheOnlyRecordLeadsToTheEmptyTableNotice) {
   frame::procedures().ADDDATA = [] {
-    if (frame::FORMACTION.ACTION != 3) return;
+    if (frame::FORMACTION.ACTION != mouse::Action::kDelete) return;
     FLIGHTS.remove();
-    frame::FORMACTION.ACTION = 0;
+    frame::FORMACTION.ACTION = mouse::Action::kNone;
   };
   auto& s = open({{.date = day(10), .company = "ONLY"}});
   s.key("Del");
@@ -212,10 +212,10 @@ TEST_F(LogTagging, CopyStartsTheFormWithTheRecordAndHighlightsTheSavedCopy) {
   std::vector<std::string> seen;
   frame::procedures().ADDDATA = [&] {
     seen.push_back(std::string(store::text(FLI.COMPANY)));
-    if (frame::FORMACTION.ACTION != 1) return;
+    if (frame::FORMACTION.ACTION != mouse::Action::kAdd) return;
     store::assign(FLI.COMPANY, "COPY");
     FLIGHTS.add();
-    frame::FORMACTION.ACTION = 0;
+    frame::FORMACTION.ACTION = mouse::Action::kNone;
   };
   auto& s = open(FlightsFolder::daily(30));
   s.key("Down");

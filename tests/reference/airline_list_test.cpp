@@ -33,7 +33,7 @@ TEST_F(AirlineLookup, ABlankCompanyOpensTheListAndEscThereKeepsTheAction) {
   s.key("Esc");
   EXPECT_FALSE(listOpen());
   ASSERT_TRUE(formOpen());
-  EXPECT_EQ(frame::FORMACTION.ACTION, 1);
+  EXPECT_EQ(static_cast<int>(frame::FORMACTION.ACTION), 1);
   EXPECT_EQ(formMessage(), "     Record will be Added     ");
   EXPECT_EQ(formText(9, 15, 15), std::string(15, ' '));
   // Still on the company: Enter asks again, and this time a name is picked.
@@ -109,7 +109,7 @@ TEST_F(AirlineLookup, AChangedNameMovesToItsPlaceAndADeletedOneLeavesTheList) {
   EXPECT_EQ(airlines().size(), 2u);
   s.key("Esc");
   EXPECT_FALSE(listOpen());
-  EXPECT_EQ(frame::FORMACTION.ACTION, 1);
+  EXPECT_EQ(static_cast<int>(frame::FORMACTION.ACTION), 1);
   EXPECT_EQ(formMessage(), "     Record will be Added     ");  // its own, not the list's form's
 }
 

@@ -1,6 +1,7 @@
 // The city-pair table and its form, opened from the log's menu and from the entry form.
 #include <gtest/gtest.h>
 
+#include "mouse/kit.h"
 #include "reference_fixture.h"
 
 namespace wb::reference {
@@ -256,6 +257,22 @@ TEST_F(CityPairs, AfterAPairIsAddedFromTheEntryFormItShowsItsOwnMessageAgain) {
   s.key("Esc");
   ASSERT_TRUE(formOpen()) << s.dump();
   EXPECT_EQ(formMessage(), "    Record will be Changed    ");
+}
+
+// The city table's scroll bar lives as long as the table: once the table is left, the kit must
+// not keep it, or a click beside the entry form would reach the gone bar.
+TEST_F(CityPairs, TheKitKeepsNoScrollBarOfATableThatWasLeft) {
+  auto& s = open({}, {});
+  s.key("Ins");  // answers the empty log's notice: the entry form
+  const screen::Position findMileage = find("Find mileage");
+  ASSERT_NE(findMileage.row, 0) << s.dump();
+  s.click(findMileage.row, findMileage.col);
+  ASSERT_NE(find("Jump to -").row, 0) << s.dump();
+  s.key("Esc");
+  ASSERT_EQ(find("Jump to -").row, 0) << s.dump();
+  EXPECT_FALSE(mouse::kit().hasScrollBar());
+  s.click(16, 20);  // a blank cell of the entry form
+  EXPECT_NE(find("Find mileage").row, 0) << s.dump();
 }
 
 }  // namespace

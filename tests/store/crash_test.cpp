@@ -111,12 +111,13 @@ std::map<uint32_t, Record> liveRecords(store::DataFile& file, FlightsRecord& buf
 std::vector<uint32_t> expectedOrder(store::Key key, const std::map<uint32_t, Record>& live) {
   const store::KeyDecl& k = FLIGHTS_DECL.keys[key.index];
   const size_t length = store::keyLength(FLIGHTS_DECL, k);
-  std::vector<std::pair<std::vector<uint8_t>, uint32_t>> entries;
+  // Key values held as strings: GCC 12 at -O3 warns falsely on sorting byte vectors.
+  std::vector<std::pair<std::string, uint32_t>> entries;
   for (const auto& [number, bytes] : live) {
     if (!store::recordInKey(FLIGHTS_DECL, k, bytes.data())) continue;
-    std::vector<uint8_t> value(length);
-    store::buildKeyValue(FLIGHTS_DECL, k, bytes.data(), value.data());
-    entries.emplace_back(value, number);
+    std::string value(length, '\0');
+    store::buildKeyValue(FLIGHTS_DECL, k, bytes.data(), reinterpret_cast<uint8_t*>(value.data()));
+    entries.emplace_back(std::move(value), number);
   }
   std::sort(entries.begin(), entries.end());
   std::vector<uint32_t> out;

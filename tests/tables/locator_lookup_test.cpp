@@ -133,14 +133,14 @@ TEST_F(TableLocator, ACompanyNotInTheListAsksForAPickWithTheActionSaved) {
     form.display();
     std::array<char, 15> company;
     for (const Case& c : cases) {
-      frame::FORMACTION.ACTION = 2;
+      frame::FORMACTION.ACTION = mouse::Action::kChange;
       MOUSESTATE.LASTKEY = c.lastKey;
       company = mouse::fixedText<15>(c.typed);
-      int16_t savedAction = 0;
+      mouse::Action savedAction = mouse::Action::kNone;
       const int32_t answer =
           REQLOOKUP(AIR.AIRLINE, company, AIRLINES, decl::AIR_AIRLINES, savedAction);
-      seen.push_back({answer, frame::FORMACTION.ACTION});
-      saved.push_back(savedAction);
+      seen.push_back({answer, static_cast<int16_t>(frame::FORMACTION.ACTION)});
+      saved.push_back(static_cast<int16_t>(savedAction));
     }
   });
   ASSERT_EQ(seen.size(), 4u);

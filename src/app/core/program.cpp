@@ -17,6 +17,8 @@
 #include "runtime/pc/machine.h"
 #include "runtime/screen/help.h"
 #include "runtime/term/run_on_terminal.h"
+#include "tools/calc_screen.h"
+#include "tools/calendar_screen.h"
 #include "tools/color_setup.h"
 
 namespace wb::app {
@@ -33,11 +35,13 @@ bool localeIsUtf8() {
 void registerProcedures() {
   auto& slots = frame::procedures();
   slots.SET_COLOR = tools::SET_COLOR;
+  slots.MTCAL = tools::MTCAL;
   slots.MTMAIN = log::MTMAIN;
   slots.ADDCITIES = reference::ADDCITIES;
   slots.PLACEMILES = reference::PLACEMILES;
   slots.ADDDATA = [] { log::ADDDATA(); };
   slots.AIRLIST = reference::AIRLIST;
+  slots.MTCALC = tools::MTCALC;
 }
 
 int runWingbook() {
