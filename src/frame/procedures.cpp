@@ -9,8 +9,10 @@ Procedures& procedures() {
   return p;
 }
 
-void call(const std::function<void()>& slot) {
-  if (slot) slot();
+bool call(const std::function<void()>& slot) {
+  if (!slot) return false;
+  slot();
+  return true;
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // The procedures of higher layers that lower ones call: the main browse, the tools, the reports,
 // the city pairs, the colour setup, the entry form and the company list. The program fills the
-// slots at start-up, before WINGBOOK runs; an empty slot does nothing (a word that names it
-// still counts as handled). A new run empties them.
+// slots at start-up, before WINGBOOK runs; an empty slot does nothing, and a word that names it
+// is refused like a word that nothing knows. A new run empties them.
 #pragma once
 
 #include <functional>
@@ -27,7 +27,7 @@ struct Procedures {
 
 Procedures& procedures();
 
-// Calls a slot when it is filled.
-void call(const std::function<void()>& slot);
+// Calls a slot when it is filled; false when it is empty.
+bool call(const std::function<void()>& slot);
 
 }  // namespace wb::frame

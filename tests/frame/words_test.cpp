@@ -94,6 +94,30 @@ TEST_F(Words, AnUnknownWordAsksTheTableForARedraw) {
   EXPECT_EQ(called, "");
 }
 
+// A word whose procedure is not in its slot is refused like an unknown word: GLOBALHOT leaves
+// it to the screen, the main words ask the table for a redraw (and chirp).
+TEST_F(Words, AWordWhoseProcedureIsMissingIsRefused) {
+  procedures() = Procedures{};
+  for (const char* w : {"F9_KEY", "CALC", "F8_KEY"}) {
+    SCOPED_TRACE(w);
+    wordIs(w);
+    int32_t handled = 0;
+    GLOBALHOT(handled);
+    EXPECT_EQ(handled, 0);
+  }
+  for (const char* w : {"REPORTS", "CITIES", "COLORS"}) {
+    SCOPED_TRACE(w);
+    MOUSESTATE.TABLEREDRAW = 0;
+    wordIs(w);
+    MTMAINHOT();
+    EXPECT_EQ(MOUSESTATE.TABLEREDRAW, 1);
+  }
+  MOUSESTATE.TABLEREDRAW = 0;
+  wordIs("PLACE");
+  MTMAINHOT2();
+  EXPECT_EQ(MOUSESTATE.TABLEREDRAW, 1);
+}
+
 TEST_F(Words, TheCityPairListKnowsOnlyPlace) {
   wordIs("PLACE");
   MTMAINHOT2();

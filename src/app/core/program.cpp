@@ -14,6 +14,7 @@
 #include "mouse/mouse_kit.h"
 #include "reference/airline_list.h"
 #include "reference/city_pairs.h"
+#include "reports/report_menus.h"
 #include "runtime/pc/machine.h"
 #include "runtime/screen/help.h"
 #include "runtime/term/run_on_terminal.h"
@@ -39,6 +40,7 @@ void registerProcedures() {
   slots.MTMAIN = log::MTMAIN;
   slots.ADDCITIES = reference::ADDCITIES;
   slots.PLACEMILES = reference::PLACEMILES;
+  slots.PRINTRPTS = reports::PRINTRPTS;
   slots.ADDDATA = [] { log::ADDDATA(); };
   slots.AIRLIST = reference::AIRLIST;
   slots.MTCALC = tools::MTCALC;
