@@ -42,7 +42,13 @@ Status DataFile::get(Key key) {
   if (key.index < 0 || size_t(key.index) >= decl_.keys.size()) return finish(Status(kInvalidKey));
   if (!keysUsable()) return finish(Status(kKeyFileMustBeRebuilt));
   const KeyDecl& k = decl_.keys[key.index];
-  if (!recordInKey(decl_, k, buffer_)) return finish(Status(kRecordNotFound));
+  // A value that is not there leaves no current record: the one read before must not stand in
+  // for it (a later put would rewrite it; a table would open on it).
+  auto notFound = [this] {
+    current_ = 0;
+    return finish(Status(kRecordNotFound));
+  };
+  if (!recordInKey(decl_, k, buffer_)) return notFound();
   const uint32_t length = state_->keys.entryLength(key.index);
   std::vector<uint8_t> probeEntry(length);
   entryOf(key.index, buffer_, 0, probeEntry.data());
@@ -52,7 +58,7 @@ Status DataFile::get(Key key) {
   Status s = state_->keys.select(key.index, rank, found);
   if (s.code() == kRecordNotFound ||
       (s && std::memcmp(found.entry, probeEntry.data(), valueLength(length)) != 0))
-    return finish(Status(kRecordNotFound));
+    return notFound();
   if (!s) return finish(s);
   s = readRecord(entryRecordNumber(found.entry, length));
   return finish(s.code() == kRecordNotFound ? Status(kKeyFileMustBeRebuilt) : s);
