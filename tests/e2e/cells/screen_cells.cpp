@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/pc/cp437.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,26 +46,6 @@ constexpr Mode kModes[] = {
     {"16", "xterm-256color", nullptr},
     {"linux", "linux", nullptr},
 };
-
-std::string utf8(uint32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 std::string colorName(const VTermColor& c, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return "default";
@@ -153,7 +135,11 @@ class Terminal {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);
         Cell x;
-        x.ch = cell.chars[0] ? utf8(cell.chars[0]) : " ";
+        if (cell.chars[0]) {
+          wb::pc::appendUtf8(x.ch, cell.chars[0]);
+        } else {
+          x.ch = " ";
+        }
         x.look = colorName(cell.fg, true) + "/" + colorName(cell.bg, false);
         if (cell.attrs.blink) x.look += "+blink";
         if (cell.attrs.reverse) x.look += "+reverse";
