@@ -1,3 +1,9 @@
+#include <string>
+#include <vector>
+
 #include "app/core/program.h"
 
-int main() { return wb::app::runWingbook(); }
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return wb::app::wingbookMain(args);
+}
