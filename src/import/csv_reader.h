@@ -30,6 +30,8 @@ class CsvReader {
   std::span<const std::string> fields() const { return {fields_.data(), used_}; }
   // The line (from 1) on which the record just read starts.
   int line() const { return line_; }
+  // How many of the bytes have been read.
+  size_t offset() const { return at_; }
   // Why the record just read is malformed.
   std::string_view malformation() const { return malformation_; }
 

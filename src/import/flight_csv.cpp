@@ -11,6 +11,8 @@ namespace wb::importer {
 
 namespace {
 
+constexpr size_t kRowsPerProgress = 4096;
+
 bool allBlank(std::span<const std::string> fields) {
   for (const std::string& f : fields) {
     if (f.find_first_not_of(' ') != std::string::npos) return false;
@@ -20,13 +22,14 @@ bool allBlank(std::span<const std::string> fields) {
 
 }  // namespace
 
-FlightCsv readFlightCsv(std::string_view bytes) {
+FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress) {
   FlightCsv out;
   const Encoding encoding = detectEncoding(bytes);
   CsvReader reader(bytes);
   std::optional<ColumnPlaces> places;
   bool headerSeen = false;
   decl::FlightsRecord record{};
+  size_t rows = 0;
   std::vector<std::string> names;
   for (auto r = reader.next(); r != CsvReader::Result::kEnd; r = reader.next()) {
     if (r == CsvReader::Result::kMalformed) {
@@ -52,6 +55,9 @@ FlightCsv readFlightCsv(std::string_view bytes) {
     }
     if (checkFlightRow(*places, reader.fields(), encoding, reader.line(), out.problems, record)) {
       out.flights.push_back(record);
+    }
+    if (progress && ++rows % kRowsPerProgress == 0) {
+      progress(reader.offset(), bytes.size());
     }
   }
   if (!headerSeen) {

@@ -2,6 +2,8 @@
 // the others. The file is good when there are no problems; an import writes nothing otherwise.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +17,10 @@ struct FlightCsv {
   ProblemList problems;
 };
 
+// Hears how far reading has come: bytes read of the file's.
+using ReadProgress = std::function<void(uint64_t done, uint64_t total)>;
+
 // Rows whose fields are all blank are passed over (spreadsheets write them at the end).
-FlightCsv readFlightCsv(std::string_view bytes);
+FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress = {});
 
 }  // namespace wb::importer

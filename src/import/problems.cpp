@@ -24,7 +24,7 @@ std::vector<std::string> describe(const ProblemList& problems) {
   for (const Problem& p : problems.listed()) lines.push_back(describe(p));
   const size_t more = problems.count() - problems.listed().size();
   if (more > 0) {
-    lines.push_back("... and " + std::to_string(more) + " more problem" + (more == 1 ? "" : "s"));
+    lines.push_back("... and " + withSeparators(more) + " more problem" + (more == 1 ? "" : "s"));
   }
   return lines;
 }
@@ -36,6 +36,14 @@ std::string quoted(std::string_view pcText) {
   // Control bytes show as the PC shows them, so that a reason stays on one line.
   for (char c : pcText) pc::appendUtf8(out, pc::cp437ToUnicode(static_cast<uint8_t>(c)));
   return out + (cut ? "...\"" : "\"");
+}
+
+std::string withSeparators(size_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<size_t>(at), ",");
+  }
+  return digits;
 }
 
 std::string listOf(std::span<const std::string_view> words, std::string_view last) {

@@ -41,6 +41,9 @@ std::vector<std::string> describe(const ProblemList& problems);
 // glyphs for control bytes, cut short when it is long.
 std::string quoted(std::string_view pcText);
 
+// "12,345": counts in messages.
+std::string withSeparators(size_t n);
+
 // "a, b or c" (last is "or" or "and").
 std::string listOf(std::span<const std::string_view> words, std::string_view last);
 

@@ -1,5 +1,7 @@
 #include "import/progress_line.h"
 
+#include <algorithm>
+
 namespace wb::importer {
 
 namespace {
@@ -16,12 +18,11 @@ int64_t ProgressLine::elapsedMicros() {
 }
 
 std::string ProgressLine::text() const {
-  return what_ + " " + withSeparators(done_) + " of " + withSeparators(total_);
+  return what_ + " " + std::to_string(percent_) + "%";
 }
 
-void ProgressLine::update(size_t done, size_t total) {
-  done_ = done;
-  total_ = total;
+void ProgressLine::update(uint64_t done, uint64_t total) {
+  percent_ = total == 0 ? 100 : static_cast<int>(std::min(done, total) * 100 / total);
   const int64_t elapsed = elapsedMicros();
   if (elapsed < kQuietMicros) return;
   if (shownAt_ >= 0 && elapsed - shownAt_ < kRedrawMicros) return;
@@ -33,14 +34,6 @@ void ProgressLine::finish() {
   if (shownAt_ < 0) return;
   write_("\r" + text() + "\n");
   shownAt_ = -1;
-}
-
-std::string withSeparators(size_t n) {
-  std::string digits = std::to_string(n);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<size_t>(at), ",");
-  }
-  return digits;
 }
 
 }  // namespace wb::importer

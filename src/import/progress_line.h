@@ -1,9 +1,8 @@
 // A progress line for work that may take a while: nothing while it is quick, then, once a second
-// has passed, "<what> n of m" rewritten in place (carriage return) a few times a second, ended
-// with a line break when the work is done.
+// has passed, "<what> 42%" rewritten in place (carriage return) a few times a second, ended with
+// a line break when the work is done.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,7 +20,8 @@ class ProgressLine {
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
 
-  void update(size_t done, size_t total);
+  // How far the work has come: done units of total.
+  void update(uint64_t done, uint64_t total);
   // Shows the last count and ends the line, when a line was shown.
   void finish();
 
@@ -34,10 +34,7 @@ class ProgressLine {
   std::string what_;
   pc::LocalTime start_;
   int64_t shownAt_ = -1;  // micros since the start when the line was last written
-  size_t done_ = 0, total_ = 0;
+  int percent_ = 0;
 };
-
-// "12,345": counts in progress lines and messages.
-std::string withSeparators(size_t n);
 
 }  // namespace wb::importer

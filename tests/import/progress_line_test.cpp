@@ -18,17 +18,15 @@ TEST(ProgressLine, StaysQuietForTheFirstSecondThenRedrawsAFewTimesASecond) {
   EXPECT_EQ(shown, "");
   clock.advanceMicros(100'000);  // a second, over midnight
   line.update(1'000, 100'000);
-  EXPECT_EQ(shown, "\rImporting 1,000 of 100,000");
+  EXPECT_EQ(shown, "\rImporting 1%");
   clock.advanceMicros(100'000);
   line.update(2'000, 100'000);
-  EXPECT_EQ(shown, "\rImporting 1,000 of 100,000") << "not redrawn within a fifth of a second";
+  EXPECT_EQ(shown, "\rImporting 1%") << "not redrawn within a fifth of a second";
   clock.advanceMicros(100'000);
   line.update(3'000, 100'000);
   line.update(100'000, 100'000);
   line.finish();
-  EXPECT_EQ(shown,
-            "\rImporting 1,000 of 100,000\rImporting 3,000 of 100,000"
-            "\rImporting 100,000 of 100,000\n");
+  EXPECT_EQ(shown, "\rImporting 1%\rImporting 3%\rImporting 100%\n");
 }
 
 TEST(ProgressLine, QuickWorkShowsNothing) {
