@@ -10,15 +10,14 @@ passed=0
 failed=0
 run_suite() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DWB_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  local log="$dir/ctest.log" status=0
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 | tee "$log" || status=$?
-  local total bad
-  total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-  bad=$(sed -n 's/.*, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n 1)
-  passed=$((passed + ${total:-0} - ${bad:-0}))
-  failed=$((failed + ${bad:-0}))
+  local results="$dir/ctest-results.xml" status=0 counts
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 \
+    --output-junit "$(realpath "$results")" || status=$?
+  counts=$(python3 scripts/junit_counts.py "$results")
+  passed=$((passed + ${counts% *}))
+  failed=$((failed + ${counts#* }))
   if ((status != 0)); then
     echo "$passed passed, $((failed > 0 ? failed : 1)) failed"
     exit "$status"
@@ -26,9 +25,10 @@ run_suite() {
 }
 
 echo "== normal build"
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_BENCH=ON
+# The normal build is the optimised one users get, with debug information for failures.
+run_suite build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DWB_BENCH=ON
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DWB_SANITIZE=ON
 echo "== fuzz targets (short runs)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_TESTS=OFF -DWB_FUZZ=ON \

@@ -12,6 +12,7 @@
 #include "runtime/pc/clock.h"
 #include "runtime/pc/cp437.h"
 #include "runtime/pc/printer.h"
+#include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
 #include "runtime/term/run_on_terminal.h"
 #include "tablix/csv.h"
@@ -26,6 +27,8 @@ namespace wb::tablix {
 namespace {
 
 constexpr const char* kProgram = "tablix";
+// The definitions are installed with Wingbook's own files, under share/ beside the programs.
+constexpr const char* kShareFolder = "wingbook";
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
@@ -86,14 +89,14 @@ std::optional<std::string> controlFileArgument(const std::vector<std::string>& a
 }
 
 // Waits on the terminal for a key (mouse reports go to `mouse`).
-uint16_t nextWord(pc::Machine& m, const std::function<void(const pc::MouseReport&)>& mouse) {
+uint16_t nextWord(pc::Runtime& rt, const std::function<void(const pc::MouseReport&)>& mouse) {
   for (;;) {
-    if (m.keyWaiting()) return m.askWord();
-    if (auto r = m.takeMouseReport()) {
+    if (rt.keyWaiting()) return rt.askWord();
+    if (auto r = rt.machine().takeMouseReport()) {
       mouse(*r);
       return 0;
     }
-    m.waitTick();
+    rt.waitTick();
   }
 }
 
@@ -112,17 +115,25 @@ int showReport(LoadedReport& loaded, int32_t today) {
   }
   TextLines lines;
   if (auto p = writeBody(loaded.report, *loaded.data, order, lines)) return fail(*p);
-  return term::runOnTerminal(kProgram, [&] {
-    pc::Machine& m = pc::machine();
-    Viewer viewer(heading, lines);
-    bool leave = false;
-    while (!leave) {
-      viewer.draw(m.display());
-      const uint16_t word = nextWord(
-          m, [&](const pc::MouseReport& r) { leave = viewer.mouse(r) == Viewer::Outcome::kLeave; });
-      if (word != 0) leave = viewer.key(word) == Viewer::Outcome::kLeave;
-    }
-  });
+  return term::runOnTerminal(
+      kProgram,
+      [&] {
+        pc::Machine& m = pc::machine();
+        Viewer viewer(heading, lines);
+        bool leave = false;
+        while (!leave) {
+          viewer.draw(m.display());
+          const uint16_t word = nextWord(pc::runtime(), [&](const pc::MouseReport& r) {
+            leave = viewer.mouse(r) == Viewer::Outcome::kLeave;
+          });
+          if (word != 0) leave = viewer.key(word) == Viewer::Outcome::kLeave;
+        }
+      },
+      [](term::TerminalBackend& backend) {
+        backend.setWheelHandler([](pc::Machine& m, int notch) {
+          m.typeAhead(notch < 0 ? Viewer::kWheelUp : Viewer::kWheelDown);
+        });
+      });
 }
 
 int printReport(LoadedReport& loaded, int32_t today) {
@@ -165,7 +176,7 @@ int fileReport(LoadedReport& loaded, int32_t today) {
       pc::Machine& m = pc::machine();
       taken = askFileName(prompt, file, [&] {
         prompt.draw(m.display());
-        return nextWord(m, [](const pc::MouseReport&) {});
+        return nextWord(pc::runtime(), [](const pc::MouseReport&) {});
       });
     });
     if (status != 0) return status;
@@ -187,6 +198,7 @@ int fileReport(LoadedReport& loaded, int32_t today) {
 }  // namespace
 
 std::optional<Problem> loadReport(const std::string& controlFileName, LoadedReport& out) {
+  screen::setShareFolder(kShareFolder);
   std::string text, error;
   if (!readWhole(controlFileName, text, error))
     return Problem{controlFileName, 0, "cannot be read: " + error};

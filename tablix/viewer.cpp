@@ -37,6 +37,7 @@ constexpr const char* kHelpLines[] = {
     " PgUp, PgDn             one screen              ",
     " Home, Ctrl-Home        the first line          ",
     " End, Ctrl-End          the last line           ",
+    " Wheel, Ctrl-Up/Down    three lines             ",
     " Scroll bar (column 80) arrows, bar, drag its box",
     " Esc                    leave the report        ",
     "                                                ",
@@ -79,6 +80,11 @@ Viewer::Outcome Viewer::key(uint16_t keyboardWord) {
     return Outcome::kStay;
   }
   const auto top = static_cast<long long>(top_);
+  // These words have no key code.
+  if (keyboardWord == kWheelUp || keyboardWord == kWheelDown) {
+    moveTo(top + (keyboardWord == kWheelUp ? -kWheelLines : kWheelLines));
+    return Outcome::kStay;
+  }
   switch (pc::keyCodeOf(keyboardWord)) {
     case pc::key::kEsc:
       return Outcome::kLeave;

@@ -17,17 +17,9 @@
 #include "frame/procedures.h"
 #include "frame/startup.h"
 #include "log/flight_log.h"
-#include "mouse/aka_glyphs.h"
-#include "mouse/display_set.h"
-#include "mouse/form_globals.h"
-#include "mouse/hot_words.h"
-#include "mouse/kit.h"
-#include "mouse/mouse_idle.h"
-#include "mouse/mouse_state.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/pc/dates.h"
-#include "runtime/screen/help.h"
-#include "runtime/screen/services.h"
+#include "runtime/pc/new_run.h"
 #include "runtime/store/data_header.h"
 #include "runtime/store/fields.h"
 #include "store/airlines.h"
@@ -84,16 +76,10 @@ std::string logFolder(uint32_t n) {
   return folder.string();
 }
 
-// The program's shared areas as at program start.
+// A new run, with the flight log as the main procedure.
 void freshRun() {
-  mouse::resetMouseAreas();
-  frame::resetFrameGlobals();
-  frame::procedures() = frame::Procedures{};
+  pc::startNewRun();
   frame::procedures().MTMAIN = log::MTMAIN;
-  screen::setColor();
-  screen::setStopQuit({});
-  screen::setHelpFile("");
-  tables::untagAll();
 }
 
 // Wingbook started in the log's folder, past the splash, on the first page.

@@ -1,22 +1,22 @@
 #include "frame/form_message.h"
 
+#include "frame/globals.h"
 #include "mouse/fixed_text.h"
-#include "mouse/form_globals.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame {
 
-std::string formMessage(int action, std::string_view text, std::string_view current) {
+std::string formMessage(mouse::Action action, std::string_view text, std::string_view current) {
   const std::string name(mouse::trimmedRight(text));
   std::string message;
   switch (action) {
-    case 1:
+    case mouse::Action::kAdd:
       message = name + " will be Added";
       break;
-    case 2:
+    case mouse::Action::kChange:
       message = name + " will be Changed";
       break;
-    case 3:
+    case mouse::Action::kDelete:
       message = "Press Enter to Delete " + name;
       break;
     default:
@@ -27,12 +27,11 @@ std::string formMessage(int action, std::string_view text, std::string_view curr
 }
 
 void FORMMESSAGE(std::string_view text) {
-  mouse::setText(mouse::FORMMSG,
-                 formMessage(mouse::FORMACTION.ACTION, text, mouse::textOf(mouse::FORMMSG)));
+  mouse::setText(FORMMSG, formMessage(FORMACTION.ACTION, text, mouse::textOf(FORMMSG)));
 }
 
 void centerFormMessage() {
-  mouse::setText(mouse::FORMMSG, screen::center(mouse::textOf(mouse::FORMMSG), kFormMessageWidth));
+  mouse::setText(FORMMSG, screen::center(mouse::textOf(FORMMSG), kFormMessageWidth));
 }
 
 }  // namespace wb::frame

@@ -1,3 +1,4 @@
+#include "frame/globals.h"
 // FORMMESSAGE: the message line of the update forms.
 #pragma once
 
@@ -12,7 +13,7 @@ inline constexpr int kFormMessageWidth = 30;
 // (1), "<text> will be Changed" (2), "Press Enter to Delete <text>" (3), the current message for
 // any other action; centred in 30 characters (an odd remainder puts the extra blank in front)
 // and cut to 30.
-std::string formMessage(int action, std::string_view text, std::string_view current);
+std::string formMessage(mouse::Action action, std::string_view text, std::string_view current);
 
 // Sets FORMMSG from ACTION and the text.
 void FORMMESSAGE(std::string_view text);

@@ -1,9 +1,14 @@
-// The frame's global variables. ACTION and FORMACTIVE (FORMACTION), FORMMSG and MOUSESTATE are
-// the mouse kit's shared areas (mouse/form_globals.h, mouse/mouse_state.h).
+// The program's global variables. MOUSESTATE, HOTWORDS, FORMACTION, FORMMSG and MOUSEDISPLAY are
+// the areas the frame hands the mouse kit at start-up (MOUSERESET); their shapes are the kit's.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "mouse/display_set.h"
+#include "mouse/form_globals.h"
+#include "mouse/hot_words.h"
+#include "mouse/mouse_state.h"
 
 namespace wb::frame {
 
@@ -18,8 +23,15 @@ extern std::array<char, 16> WORKMODE;
 // The jump target of the tools and report menus.
 extern int16_t MENUJUMP;
 
-// Puts the frame's globals, and the item the tools menu remembers, back to their values at
-// program start (a new run in the same process: tests).
-void resetFrameGlobals();
+// What the kit reports of clicks and keys, and the screen's toggles and table redraw.
+extern mouse::MouseState MOUSESTATE;
+// The words a clicked label or a named key can stand for.
+extern mouse::HotWords HOTWORDS;
+// ACTION and FORMACTIVE.
+extern mouse::FormAction FORMACTION;
+// The form's message line.
+extern mouse::FormMsg FORMMSG;
+// The kit's colours and characters.
+extern mouse::MouseDisplay MOUSEDISPLAY;
 
 }  // namespace wb::frame

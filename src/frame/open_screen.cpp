@@ -1,12 +1,10 @@
 #include "frame/open_screen.h"
 
+#include "frame/globals.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame {
-
-using mouse::MOUSESTATE;
 
 OPENSCREEN::Prepared OPENSCREEN::prepare() {
   mouse::clearScreenPart(MOUSESTATE);

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "frame/globals.h"
 #include "mouse/click_group.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/screen_def.h"

@@ -1,5 +1,7 @@
 #include "frame/procedures.h"
 
+#include "runtime/pc/new_run.h"
+
 namespace wb::frame {
 
 Procedures& procedures() {
@@ -7,8 +9,14 @@ Procedures& procedures() {
   return p;
 }
 
-void call(const std::function<void()>& slot) {
-  if (slot) slot();
+bool call(const std::function<void()>& slot) {
+  if (!slot) return false;
+  slot();
+  return true;
 }
+
+namespace {
+[[maybe_unused]] const bool registered = pc::onNewRun([] { procedures() = Procedures{}; });
+}  // namespace
 
 }  // namespace wb::frame

@@ -1,14 +1,12 @@
 #include "frame/screen_loop.h"
 
+#include "frame/globals.h"
 #include "frame/toggles.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/machine.h"
 #include "runtime/pc/runtime.h"
 
 namespace wb::frame {
-
-using mouse::MOUSESTATE;
 
 bool walking(const screen::Screen& s) {
   return s.field() >= 1 && s.keyCode() == 0 && s.nextField() > s.field();

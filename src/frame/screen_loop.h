@@ -12,7 +12,8 @@
 
 #include <span>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "runtime/screen/screen.h"
 

@@ -3,19 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame {
 namespace {
 
-using mouse::MOUSESTATE;
 using namespace screen;
 namespace key = pc::key;
 
@@ -32,7 +30,7 @@ constexpr int kShadowRow = 19, kShadowFirstCol = 20, kShadowCol = 61, kShadowFir
 
 constexpr int kPromptField = 2, kEndField = 3;
 
-constexpr mouse::ClickRecord kMap[] = {mouse::flatButton(16, 36, 8, 0x63)};
+constexpr mouse::ClickRecord kMap[] = {mouse::flatButton(16, 36, 8, mouse::kind::kWordButton)};
 
 // The screen's texts. The title pattern is a rule over the cells, so its rows are made once.
 struct SplashTexts {
@@ -132,7 +130,7 @@ mouse::ClickGroup splashMap() {
 
 void OPENSCR() {
   static int16_t jump = 0;
-  mouse::FORMACTION.FORMACTIVE = 1;
+  FORMACTION.FORMACTIVE = 1;
   OPENSCREEN window(splashScreen(), 0, kMap);
   Screen& s = window.screen();
   s.display();
@@ -150,7 +148,7 @@ void OPENSCR() {
         break;
       }
       case kEndField:
-        mouse::FORMACTION.FORMACTIVE = 0;
+        FORMACTION.FORMACTIVE = 0;
         return;
       default:
         break;

@@ -5,14 +5,11 @@
 #include "frame/procedures.h"
 #include "frame/toggles.h"
 #include "mouse/aka_glyphs.h"
-#include "mouse/display_set.h"
-#include "mouse/form_globals.h"
-#include "mouse/hot_words.h"
 #include "mouse/mouse_idle.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/new_run.h"
 #include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
 #include "runtime/screen/screen.h"
@@ -37,14 +34,8 @@ void useGraphicGlyphs() {
   MOUSESTATE.boxOn = graphicGlyph(0xD5, 0xE4);
 }
 
-}  // namespace
-
-void BAILOUT() {}
-
-void bailOut() {
-  pc::runtime().restart(BAILOUT);
-}
-
+// The hooks MOUSEIDLE needs from the screen runtime and the frame: FIELD and CHOICE of the
+// screen opened last, LASTCHOICE and HILIGHTMENU.
 void installIdleHooks() {
   setIdleHooks(IdleHooks{
       .field =
@@ -62,24 +53,48 @@ void installIdleHooks() {
   });
 }
 
-void WINGBOOK() {
+// A new run: the screen runtime's services as before the frame set them up.
+void startOver() {
+  screen::setColor();
+  screen::setStopQuit({});
+  screen::setHelpFile("");
+}
+[[maybe_unused]] const bool registered = pc::onNewRun(startOver);
+
+}  // namespace
+
+void BAILOUT() {}
+
+void bailOut() {
+  pc::runtime().restart(BAILOUT);
+}
+
+void startUp(StartUp what) {
+  const bool program = what == StartUp::kProgram;
   pc::Runtime& m = pc::runtime();
   // The stop box ends the program the frame's way, so that the exit procedure runs.
   screen::setStopQuit(bailOut);
 
-  COLORSTARTUP = 1;
-  call(procedures().SET_COLOR);
-  COLORSTARTUP = 0;
-
+  if (program) {
+    COLORSTARTUP = 1;
+    call(procedures().SET_COLOR);
+    COLORSTARTUP = 0;
+  }
   m.setKey(key::kTab, key::kDown);
   m.setKey(key::kShiftTab, key::kUp);
   m.setExit(MOUSEEXIT);
   MOUSERESET(MOUSESTATE, HOTWORDS, FORMACTION, FORMMSG, MOUSEDISPLAY);
-  if (EXISTFILE("NOAKA") == 0 && AKAMOUSE_ON(AKAGLYPHS) != 0) useGraphicGlyphs();
-  screen::setHelpFile("WINGHELP.HLP");
-  G_OPENFILES();
+  if (program) {
+    if (EXISTFILE("NOAKA") == 0 && AKAMOUSE_ON(AKAGLYPHS) != 0) useGraphicGlyphs();
+    screen::setHelpFile("WINGHELP.HLP");
+    G_OPENFILES();
+  }
   m.setIdle(MOUSEIDLE);
   installIdleHooks();
+}
+
+void WINGBOOK() {
+  startUp(StartUp::kProgram);
   call(procedures().MTMAIN);
 }
 

@@ -18,6 +18,13 @@ class Runtime;
 namespace wb::frame {
 
 void WINGBOOK();
+
+// What a run prepares before its main procedure, in WINGBOOK's order. The frame alone (a screen
+// procedure run without data files, as tests do) leaves out the stored colours, the graphic
+// glyphs, the help file and the data files.
+enum class StartUp { kProgram, kFrameOnly };
+void startUp(StartUp what);
+
 // Does nothing: restarting at it abandons every active procedure and ends the program.
 void BAILOUT();
 // Restarts the program at BAILOUT.
@@ -25,9 +32,5 @@ void BAILOUT();
 
 // Runs WINGBOOK on the machine with the slots as they are; the status for the process.
 int runWingbook(pc::Runtime& runtime);
-
-// The hooks MOUSEIDLE needs from the screen runtime and the frame: FIELD and CHOICE of the
-// screen opened last, LASTCHOICE and HILIGHTMENU. WINGBOOK installs them.
-void installIdleHooks();
 
 }  // namespace wb::frame

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "mouse/mouse_state.h"
+#include "frame/globals.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame {
-
-using mouse::MOUSESTATE;
 
 namespace {
 constexpr int kSpace = 32;

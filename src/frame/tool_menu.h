@@ -16,8 +16,4 @@ mouse::ClickGroup toolMenuMap();
 // The item chosen last (0 before the first choice).
 int toolMenuLastItem();
 
-namespace detail {
-void forgetToolMenuItem();
-}
-
 }  // namespace wb::frame

@@ -5,9 +5,7 @@
 #include "frame/globals.h"
 #include "frame/procedures.h"
 #include "frame/tool_menu.h"
-#include "mouse/form_globals.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
@@ -15,30 +13,34 @@
 namespace wb::frame {
 namespace {
 
-using mouse::MOUSESTATE;
-
 constexpr std::string_view kWorkTag = "_WORKTAG.COM";
 
-void runWorkTag() {
+bool runWorkTag() {
   G_RUNPROC(kWorkTag);
+  return true;
+}
+
+bool runToolMenu() {
+  TOOLMENU();
+  return true;
 }
 
 constexpr WordList kGlobalWords[] = {
-    {"CALCULATOR,CALC,F9_KEY,CTRL_C", [] { call(procedures().MTCALC); }},
-    {"CALENDAR,F8_KEY", [] { call(procedures().MTCAL); }},
+    {"CALCULATOR,CALC,F9_KEY,CTRL_C", [] { return call(procedures().MTCALC); }},
+    {"CALENDAR,F8_KEY", [] { return call(procedures().MTCAL); }},
 };
 
 constexpr WordList kMainWords[] = {
     {"POSTED", runWorkTag},
-    {"REPORTS", [] { call(procedures().PRINTRPTS); }},
-    {"CITIES", [] { call(procedures().ADDCITIES); }},
-    {"FIND MILEAGE", [] { call(procedures().ADDCITIES); }},
-    {"COLORS", [] { call(procedures().SET_COLOR); }},
-    {"TOOLS", TOOLMENU},
+    {"REPORTS", [] { return call(procedures().PRINTRPTS); }},
+    {"CITIES", [] { return call(procedures().ADDCITIES); }},
+    {"FIND MILEAGE", [] { return call(procedures().ADDCITIES); }},
+    {"COLORS", [] { return call(procedures().SET_COLOR); }},
+    {"TOOLS", runToolMenu},
 };
 
 constexpr WordList kCityPairWords[] = {
-    {"PLACE", [] { call(procedures().PLACEMILES); }},
+    {"PLACE", [] { return call(procedures().PLACEMILES); }},
 };
 
 // RESET_HOT and CLICK_HOT over the lists: the matching list (HITCODE), or nullptr.
@@ -74,26 +76,19 @@ std::span<const WordList> cityPairWords() {
 
 void GLOBALHOT(int32_t& handled) {
   const WordList* list = match(kGlobalWords);
-  if (!list) return;
+  if (!list || !list->action()) return;
   handled = 1;
-  list->action();
   selectCurrentAgain();
 }
 
 void MTMAINHOT() {
-  if (const WordList* list = match(kMainWords)) {
-    list->action();
-  } else {
-    refuse();
-  }
+  const WordList* list = match(kMainWords);
+  if (!list || !list->action()) refuse();
 }
 
 void MTMAINHOT2() {
-  if (const WordList* list = match(kCityPairWords)) {
-    list->action();
-  } else {
-    refuse();
-  }
+  const WordList* list = match(kCityPairWords);
+  if (!list || !list->action()) refuse();
 }
 
 void G_RUNPROC(std::string_view command) {
@@ -104,11 +99,11 @@ void G_RUNPROC(std::string_view command) {
 
 void handleWord(const std::function<void()>& ownWords) {
   int32_t handled = 0;
-  const int16_t action = mouse::FORMACTION.ACTION;
+  const mouse::Action action = FORMACTION.ACTION;
   GLOBALHOT(handled);
   if (handled == 0 && ownWords) ownWords();
   selectCurrentAgain();
-  mouse::FORMACTION.ACTION = action;
+  FORMACTION.ACTION = action;
   if (handled == 0 && !ownWords) mouse::CHIRP();
 }
 

@@ -10,10 +10,11 @@
 namespace wb::frame {
 
 // A list of words separated by commas, compared as whole words with COMMANDWORD, and what a
-// match does.
+// match does: false when nothing could act on it (the procedure's slot is empty), and the word
+// is then refused as an unknown one.
 struct WordList {
   std::string_view words;
-  void (*action)();
+  bool (*action)();
 };
 
 // Valid on every screen that takes words: the calculator and the calendar.
@@ -23,10 +24,11 @@ std::span<const WordList> mainWords();
 // The city-pair list's word.
 std::span<const WordList> cityPairWords();
 
-// Sets handled to 1 when the waiting word is the calculator's or the calendar's (and opens it);
-// leaves it alone otherwise.
+// Sets handled to 1 when the waiting word is the calculator's or the calendar's and it opened;
+// leaves it alone otherwise (also when that tool is not there: the screen then refuses the word).
 void GLOBALHOT(int32_t& handled);
-// The main browse's words; an unknown word chirps and asks the table for a redraw.
+// The main browse's words; an unknown word, or one whose procedure is not there, chirps and asks
+// the table for a redraw.
 void MTMAINHOT();
 // The city-pair list's word PLACE; an unknown word chirps and asks for a redraw.
 void MTMAINHOT2();

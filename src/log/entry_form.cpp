@@ -5,22 +5,22 @@
 #include <span>
 #include <string>
 
-#include "frame/accept_test.h"
 #include "frame/form_message.h"
+#include "frame/globals.h"
 #include "frame/open_screen.h"
+#include "frame/procedures.h"
 #include "frame/screen_loop.h"
+#include "frame/screen_names.h"
 #include "frame/toggles.h"
 #include "frame/words.h"
-#include "mouse/form_globals.h"
+#include "mouse/fixed_text.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "mouse/window_style.h"
-#include "runtime/pc/attributes.h"
-#include "runtime/pc/keys.h"
 #include "runtime/screen/services.h"
 #include "runtime/store/errors.h"
 #include "store/airlines.h"
 #include "store/flights.h"
+#include "tables/record_list.h"
 #include "tables/req_lookup.h"
 
 namespace wb::log {
@@ -28,14 +28,8 @@ namespace {
 
 using decl::FLI;
 using decl::FLIGHTS;
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
-using screen::Text;
-namespace key = pc::key;
-namespace code = frame::code;
 using namespace entry;
-
-using namespace pc::attr;
+using namespace screen_names;
 constexpr uint8_t kHidden = 0x11;  // blue on blue
 constexpr std::string_view kRecord = "Record";
 
@@ -69,14 +63,19 @@ constexpr screen::MenuItem kTypeItems[] = {
     {16, 18, "Air"}, {16, 26, "Car rental"}, {16, 41, "Hotel"}, {16, 51, "Other"}};
 constexpr screen::MenuItem kPostedItems[] = {{20, 52, "Yes"}, {20, 60, "No"}};
 
-// The heads of the two option groups: the current value, in the window's own colour on itself,
-// which the kit compares with the options to draw the radio buttons.
+// The heads of the two option groups: the current choice's first letter (what is stored), in
+// the window's own colour on itself, which the kit compares with the options to draw the radio
+// buttons. The menus keep them in step with the choice as it moves.
 constexpr int kTypeHeadRow = 16, kTypeHeadCol = 62, kPostedHeadRow = 20, kPostedHeadCol = 64;
 const screen::Show kShows[] = {
-    {2, 19, "@s30", mouse::FORMMSG},
-    {kTypeHeadRow, kTypeHeadCol, "@s1", FLI.TYPE, kHidden},
-    {kPostedHeadRow, kPostedHeadCol, "@s1", FLI.POSTED, kHidden},
+    {2, 19, "@s30", frame::FORMMSG},
 };
+constexpr screen::Field optionGroup(screen::Var var, std::span<const screen::MenuItem> items,
+                                    std::string_view help, int headRow, int headCol) {
+  screen::Field f = screen::menu(var, items, help);
+  f.echo = screen::Field::Echo{.row = headRow, .col = headCol, .width = 1, .attr = kHidden};
+  return f;
+}
 
 const screen::Field kFields[] = {
     screen::hidden(2, 49),
@@ -87,8 +86,8 @@ const screen::Field kFields[] = {
     screen::entry(9, 56, "@u3", FLI.DESTINATION, "TOHELP"),
     screen::entry(12, 12, "@n9,", numbers.miles, "MILEHELP"),
     screen::entry(12, 30, "@n6,", numbers.bonus, "BONHELP"),
-    screen::menu(FLI.TYPE, kTypeItems, "TYPEHELP"),
-    screen::menu(FLI.POSTED, kPostedItems, "POSTHELP"),
+    optionGroup(FLI.TYPE, kTypeItems, "TYPEHELP", kTypeHeadRow, kTypeHeadCol),
+    optionGroup(FLI.POSTED, kPostedItems, "POSTHELP", kPostedHeadRow, kPostedHeadCol),
     screen::hidden(20, 62),
     screen::pause(20, 62),
 };
@@ -133,25 +132,25 @@ constexpr mouse::ClickRecord kGroup[] = {
     option(kPostedItems[1], kPosted, 2),
 };
 
-constexpr int kWindowStyle = mouse::style::kShadowColumn | mouse::style::kShadowRow;
-
 // The company look-up: a name that AIRLINES holds is kept; otherwise (blank, unknown, or F4) the
 // company list opens in select mode. True when the field holds a listed name afterwards.
 bool companyLookedUp(screen::Screen& s) {
-  int16_t saved = 0;
+  Action saved = Action::kNone;
   if (tables::REQLOOKUP(decl::AIR.AIRLINE, FLI.COMPANY, decl::AIRLINES, decl::AIR_AIRLINES,
                         saved) == 0) {
     return true;
   }
   s.select(kCompany);
-  if (airlineList()) airlineList()();
-  const bool picked = FORMACTION.ACTION == 0;
+  frame::call(frame::procedures().AIRLIST);
+  const bool picked = FORMACTION.ACTION == Action::kNone;
   if (picked) {
     std::memcpy(FLI.COMPANY, decl::AIR.AIRLINE, sizeof FLI.COMPANY);
     s.display(kCompany);
     s.select(kCompany + 1);
   }
   FORMACTION.ACTION = saved;
+  // The list's own forms set their message line; the form's own comes back with it.
+  frame::FORMMESSAGE(kRecord);
   return picked;
 }
 
@@ -169,34 +168,15 @@ void readClickedOption() {
               MOUSESTATE.CLICKWORD.begin());
 }
 
-// Adds, changes or deletes FLI by ACTION.
-store::Status writeFlight() {
-  switch (FORMACTION.ACTION) {
-    case 1:
-      return FLIGHTS.add();
-    case 2:
-      return FLIGHTS.put();
-    case 3:
-      return FLIGHTS.remove();
-    default:
-      return {};
-  }
-}
-
 }  // namespace
 
-std::function<void()>& airlineList() {
-  static std::function<void()> slot;
-  return slot;
-}
-
-void ADDDATA(std::optional<int16_t> action) {
+void ADDDATA(std::optional<mouse::Action> action) {
   static int16_t jump = 0;
-  frame::OPENSCREEN window(kScreen, kWindowStyle, kGroup);
+  frame::OPENSCREEN window(kScreen, mouse::style::kShadowed, kGroup);
   screen::Screen& s = window.screen();
   if (action) FORMACTION.ACTION = *action;
   frame::FORMMESSAGE(kRecord);
-  int16_t remembered = FORMACTION.ACTION;
+  Action remembered = FORMACTION.ACTION;
   jump = 0;
   numbersFromRecord();
   s.display();
@@ -221,6 +201,7 @@ void ADDDATA(std::optional<int16_t> action) {
 
     if (MOUSESTATE.LASTKEY == code::kWord) {
       frame::handleWord(frame::MTMAINHOT);
+      frame::FORMMESSAGE(kRecord);  // a nested form (the city pairs') may have set its own
       continue;
     }
     readClickedOption();
@@ -230,7 +211,7 @@ void ADDDATA(std::optional<int16_t> action) {
     const int k = MOUSESTATE.LASTKEY;
     switch (s.field()) {
       case kStart:
-        if (FORMACTION.ACTION == 3) s.select(kConfirm);
+        if (FORMACTION.ACTION == Action::kDelete) s.select(kConfirm);
         break;
       case kCompany: {
         // Going back, or Ok (checked when the form completes), is not leaving the field forward.
@@ -241,7 +222,7 @@ void ADDDATA(std::optional<int16_t> action) {
         break;
       }
       case kConfirm:
-        if (FORMACTION.ACTION != 3 || k == key::kEnter || k == key::kCtrlEnter) {
+        if (FORMACTION.ACTION != Action::kDelete || k == key::kEnter || k == key::kCtrlEnter) {
           s.select(kWrite);
         } else {
           screen::beep();
@@ -249,20 +230,27 @@ void ADDDATA(std::optional<int16_t> action) {
         }
         break;
       case kWrite: {
+        // A flight without a date is in no order of the log: it could never be seen again.
+        if (FORMACTION.ACTION != Action::kDelete && FLI.FLIGHTDATE == 0) {
+          screen::beep();
+          mouse::setText(frame::FORMMSG, "Enter the flight date");
+          s.select(kDate);
+          break;
+        }
         // Ok completes the last field at once: the company is checked here as well.
-        if (FORMACTION.ACTION != 3 && !companyLookedUp(s)) break;
+        if (FORMACTION.ACTION != Action::kDelete && !companyLookedUp(s)) break;
         s.select(kWrite);
-        const store::Status st = writeFlight();
+        const store::Status st = tables::writeByAction(FLIGHTS);
         if (st.code() == store::kDuplicateKey) {
           frame::FORMMESSAGE(kRecord);
-          std::memset(mouse::FORMMSG.data(), ' ', mouse::FORMMSG.size());
-          std::memcpy(mouse::FORMMSG.data(), st.text().data(),
-                      std::min(st.text().size(), mouse::FORMMSG.size()));
+          std::memset(frame::FORMMSG.data(), ' ', frame::FORMMSG.size());
+          std::memcpy(frame::FORMMSG.data(), st.text().data(),
+                      std::min(st.text().size(), frame::FORMMSG.size()));
           s.select(kDate);
           break;
         }
         if (!st.ok()) screen::stop(st.text());
-        remembered = 0;
+        remembered = Action::kNone;
         FORMACTION.ACTION = remembered;
         return;
       }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "mouse/click_group.h"
+#include "mouse/form_globals.h"
 #include "runtime/screen/screen_def.h"
 
 namespace wb::log {
@@ -13,12 +13,7 @@ namespace wb::log {
 // With ACTION 1 (add: FLI holds the starting values), 2 (change) or 3 (delete: the form asks
 // for Enter first) and FLI prepared. action, when given, becomes ACTION first. ACTION is 0 on
 // return when the record was written, and as it was on entry when the form was left.
-void ADDDATA(std::optional<int16_t> action = std::nullopt);
-
-// The company list in select mode (AIRLIST), which the program fills: opened with ACTION 4, it
-// leaves ACTION 0 and the picked name in AIR, or 4 when nothing was picked. Empty: nothing is
-// ever picked.
-std::function<void()>& airlineList();
+void ADDDATA(std::optional<mouse::Action> action = std::nullopt);
 
 const screen::ScreenDef& entryFormScreen();
 mouse::ClickGroup entryFormGroup();

@@ -2,17 +2,13 @@
 
 #include <cstring>
 
-#include "frame/accept_test.h"
 #include "frame/globals.h"
 #include "frame/open_screen.h"
+#include "frame/screen_names.h"
 #include "frame/splash.h"
 #include "frame/words.h"
 #include "log/posting.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 #include "mouse/window_style.h"
-#include "runtime/pc/attributes.h"
-#include "runtime/pc/keys.h"
 #include "tables/record_values.h"
 #include "tables/table_procedure.h"
 #include "tables/tag_table.h"
@@ -22,13 +18,7 @@ namespace {
 
 using decl::FLI;
 using decl::FLIGHTS;
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
-using screen::Text;
-namespace key = pc::key;
-namespace code = frame::code;
-
-using namespace pc::attr;
+using namespace screen_names;
 
 constexpr Text kTexts[] = {
     {1, 1, " ", kBlackOnGrey, 80},     {1, 2, "Add", kBlackOnGrey},
@@ -155,7 +145,6 @@ class FlightLog : public tables::TableProcedure {
   void add(bool copy);
   void change();
   void remove();
-  void redraw();
   // Reads the highlighted record; with none there, nothing is current for a run.
   bool readHighlighted() { return table().readHighlighted(); }
 };
@@ -168,9 +157,9 @@ void FlightLog::add(bool copy) {
   } else {
     tables::clearRecord(decl::FLIGHTS_DECL, &FLI);
   }
-  FORMACTION.ACTION = 1;
+  FORMACTION.ACTION = Action::kAdd;
   ADDDATA_();
-  if (FORMACTION.ACTION != 0) return;
+  if (FORMACTION.ACTION != Action::kNone) return;
   tables::Table& t = table();
   t.target = FLIGHTS.recordNumber();
   t.takeCount();
@@ -183,7 +172,7 @@ void FlightLog::change() {
   int32_t automatic = 0;
   tables::MTAGCHECK(automatic, FLIGHTS);
   forEachTagged([] {
-    FORMACTION.ACTION = 2;
+    FORMACTION.ACTION = Action::kChange;
     ADDDATA_();
     return !runStopped();
   });
@@ -205,30 +194,18 @@ void FlightLog::remove() {
   tables::MTAGCHECK(automatic, FLIGHTS);
   tables::Table& t = table();
   forEachTagged([&t] {
-    FORMACTION.ACTION = 3;
+    FORMACTION.ACTION = Action::kDelete;
     ADDDATA_();
-    if (FORMACTION.ACTION == 0 && t.recordCount > 0) --t.recordCount;
+    if (FORMACTION.ACTION == Action::kNone && t.recordCount > 0) --t.recordCount;
     return !runStopped();
   });
   tables::untagAll();
-  redraw();
-}
-
-void FlightLog::redraw() {
-  if (MOUSESTATE.TABLEREDRAW == 1) {
-    table().refreshRow();
-  } else {
-    table().rebuildFromFirstEntry();
-  }
+  redrawAsAsked();
 }
 
 void FlightLog::namedCommand() {
-  screen::Screen& s = screen();
-  if (s.field() == table().def().barField) {
-    s.update();
-    readHighlighted();
-  }
-  const int16_t action = FORMACTION.ACTION;
+  readHighlightedForWord();
+  const Action action = FORMACTION.ACTION;
   int32_t handled = 0;
   frame::GLOBALHOT(handled);
   if (handled == 0 && tables::MTAGKEY(FLIGHTS, handled) == 1) {
@@ -261,9 +238,12 @@ void FlightLog::namedCommand() {
     } else {
       tables::sortByRecordNumber();
     }
+    // The run left the last tagged record in the buffer: the row under the bar is drawn again
+    // from its own record.
+    readHighlightedForWord();
   }
-  redraw();
-  s.select();
+  redrawAsAsked();
+  screen().select();
   FORMACTION.ACTION = action;
 }
 

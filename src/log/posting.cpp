@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "frame/globals.h"
-#include "mouse/form_globals.h"
+#include "frame/procedures.h"
 #include "runtime/screen/services.h"
 #include "runtime/store/fields.h"
 #include "store/flights.h"
@@ -24,16 +24,11 @@ void ADDDATA_() {
       mode.substr(0, 6) == "POSTED" && mode.find_first_not_of(' ', 6) == std::string_view::npos;
   // Only a change run posts: an add or a delete that comes while a posting request waits in the
   // keyboard must not write the posted mark over the record in the buffer.
-  if (posting && mouse::FORMACTION.ACTION == 2) {
+  if (posting && frame::FORMACTION.ACTION == mouse::Action::kChange) {
     POSTED();
     return;
   }
-  if (entryForm()) entryForm()();
-}
-
-std::function<void()>& entryForm() {
-  static std::function<void()> form;
-  return form;
+  frame::call(frame::procedures().ADDDATA);
 }
 
 }  // namespace wb::log

@@ -2,8 +2,6 @@
 // run is under way, the posting itself.
 #pragma once
 
-#include <functional>
-
 namespace wb::log {
 
 // POSTED: marks the current FLIGHTS record posted ("Y") and writes it. ACTION stays as it is.
@@ -13,9 +11,5 @@ void POSTED();
 // otherwise it calls the entry form (ACTION says what it does: 1 add, 2 change, 3 delete; the
 // form sets ACTION to 0 when it saved).
 void ADDDATA_();
-
-// The entry form, ADDDATA. The program fills the slot; empty, a request changes nothing (as if
-// the form had been cancelled).
-std::function<void()>& entryForm();
 
 }  // namespace wb::log

@@ -27,6 +27,7 @@ namespace kind {
 inline constexpr uint8_t kShadowButton = 0x60;  // button with a 3-D shadow
 inline constexpr uint8_t kFramedButton = 0x61;  // highlight one row and column in, 2 narrower
 inline constexpr uint8_t kFlatButton = 0x62;    // 0x62 and up: colours and hot letter only
+inline constexpr uint8_t kWordButton = 0x63;    // a word of a window's word bar or item map
 }  // namespace kind
 namespace code {
 inline constexpr uint8_t kPlain = 0;

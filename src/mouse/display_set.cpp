@@ -64,6 +64,4 @@ MouseDisplay initialMouseDisplay() {
   }};
 }
 
-MouseDisplay MOUSEDISPLAY = initialMouseDisplay();
-
 }  // namespace wb::mouse

@@ -38,6 +38,4 @@ inline constexpr int kMonoSet = 0, kColourSet = 1, kBlackWhiteSet = 2;
 
 MouseDisplay initialMouseDisplay();
 
-extern MouseDisplay MOUSEDISPLAY;
-
 }  // namespace wb::mouse

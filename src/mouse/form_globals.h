@@ -1,4 +1,5 @@
-// FORMACTION and FORMMSG: the form's action and message line, handed to the kit by address.
+// The shapes of FORMACTION and FORMMSG: the form's action and message line, handed to the kit by
+// address.
 #pragma once
 
 #include <array>
@@ -8,17 +9,18 @@
 
 namespace wb::mouse {
 
+// ACTION: what a form or a table is asked to do. A form that has written its record sets
+// kNone.
+enum class Action : int16_t { kNone = 0, kAdd = 1, kChange = 2, kDelete = 3, kSelect = 4 };
+
 #pragma pack(push, 1)
 struct FormAction {
-  int16_t ACTION = 0;      // 1 add, 2 change, 3 delete, 4 select
+  Action ACTION = Action::kNone;
   int16_t FORMACTIVE = 0;  // 1 while a form-style screen runs
 };
 #pragma pack(pop)
 static_assert(sizeof(FormAction) == 4);
 
 using FormMsg = std::array<char, 30>;
-
-extern FormAction FORMACTION;
-extern FormMsg FORMMSG;
 
 }  // namespace wb::mouse

@@ -27,8 +27,6 @@ HotWords initialHotWords() {
   return table;
 }
 
-HotWords HOTWORDS = initialHotWords();
-
 std::optional<uint16_t> lookupHotWord(std::string_view text, const HotWords& table) {
   size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;

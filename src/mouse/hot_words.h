@@ -31,6 +31,4 @@ HotWords initialHotWords();
 // whose word begins with it gives its keyboard word.
 std::optional<uint16_t> lookupHotWord(std::string_view text, const HotWords& table);
 
-extern HotWords HOTWORDS;
-
 }  // namespace wb::mouse

@@ -6,17 +6,16 @@
 #include "mouse/buttons.h"
 #include "mouse/decoration.h"
 #include "mouse/exist_file.h"
+#include "mouse/mouse_idle.h"
 #include "mouse/named_keys.h"
 #include "runtime/pc/keys.h"
+#include "runtime/pc/new_run.h"
 
 namespace wb::mouse {
 namespace {
 
 // Stands in for an empty group: it covers no cell, so clicks hit nothing.
 constexpr ClickRecord kBuiltInRecord = {0, 0, 0, code::kPlain, 0, 0};
-
-constexpr uint16_t kNamedCommand = 0x000C;
-constexpr int16_t kThumbDragged = 90;
 
 bool machineUp() {
   return pc::hasMachine();
@@ -29,15 +28,27 @@ pc::Display& screen() {
   return pc::machine().display();
 }
 
+std::optional<Areas>& handedAreas() {
+  static std::optional<Areas> areas;
+  return areas;
+}
+
 }  // namespace
 
-Kit::Kit()
-    : state_(&MOUSESTATE),
-      words_(&HOTWORDS),
-      action_(&FORMACTION),
-      message_(&FORMMSG),
-      displays_(&MOUSEDISPLAY),
-      set_(MOUSEDISPLAY[kColourSet]) {
+bool handAreas(const Areas& areas) {
+  handedAreas() = areas;
+  return true;
+}
+
+Kit::Kit() {
+  if (const auto& a = handedAreas()) {
+    state_ = a->state;
+    words_ = a->words;
+    action_ = a->action;
+    message_ = a->message;
+    displays_ = a->display;
+  }
+  set_ = (*displays_)[kColourSet];
   current_.records = {kBuiltInRecord};
   current_.id = &kBuiltInRecord;
 }
@@ -152,8 +163,8 @@ void Kit::checkButton() {
         moveThumb(e->row);
       } else {
         dragging_ = false;
-        ms().HITKIND = kThumbDragged;
-        queueResult(kFieldClick);
+        ms().HITKIND = kThumbReleased;
+        queueResult(kFieldClickWord);
       }
       return;
     }
@@ -163,7 +174,7 @@ void Kit::checkButton() {
         ms().CLICKCOL = static_cast<int16_t>(e->col);
         ms().HITKIND = rec->kind;
         ms().HITCODE = rec->code;
-        queueResult(e->kind == EventKind::kRelease ? kFieldClick : uint16_t{ms().dragWord});
+        queueResult(e->kind == EventKind::kRelease ? kFieldClickWord : uint16_t{ms().dragWord});
       }
     }
     return;
@@ -188,7 +199,16 @@ void Kit::handlePress(const MouseEvent& e, bool doubleClick) {
   if (hit) {
     ms().HITKIND = hit->kind;
     ms().HITCODE = hit->code;
-    if (isButton(*hit) && hit->code != code::kDoubleClick) pressButton(*hit);
+    if (isButton(*hit) && hit->code != code::kDoubleClick) {
+      pressButton(*hit);
+      // A clicked button is the one chosen last, as one chosen by keys is: the keyboard menu
+      // goes on from it.
+      const std::vector<size_t> buttons = menuButtons();
+      const auto index = static_cast<size_t>(hit - current_.records.data());
+      if (auto it = std::find(buttons.begin(), buttons.end(), index); it != buttons.end()) {
+        lastMenuButton_[current_.id] = static_cast<size_t>(it - buttons.begin());
+      }
+    }
   }
   switch (e.kind) {
     case EventKind::kRightPress:
@@ -222,13 +242,13 @@ void Kit::handlePress(const MouseEvent& e, bool doubleClick) {
     queueButtonWord();
     return;
   }
-  queueResult(kFieldClick);
+  queueResult(kFieldClickWord);
 }
 
 void Kit::handleMissedPress(const MouseEvent& e) {
   lastPress_.reset();
   if (ms().missGivesField != 0) {
-    queueResult(kFieldClick);
+    queueResult(kFieldClickWord);
     return;
   }
   if (ms().OUTSIDEESC != 0) {
@@ -254,7 +274,7 @@ void Kit::handleMissedPress(const MouseEvent& e) {
     }
   }
   setText(ms().CLICKWORD, "XXXX");
-  queueResult(kNamedCommand);
+  queueResult(kNamedCommandWord);
 }
 
 void Kit::moveThumb(int row) {
@@ -280,7 +300,7 @@ void Kit::pressButton(const ClickRecord& rec) {
 
 void Kit::queueButtonWord() {
   const auto word = lookupHotWord(textOf(ms().CLICKWORD), *words_);
-  queueResult(word ? *word : kNamedCommand);
+  queueResult(word ? *word : kNamedCommandWord);
 }
 
 void Kit::animatePress(const ClickRecord& rec) {
@@ -360,6 +380,12 @@ void Kit::scrollBar(ScrollBarDef& bar) {
   if (machineUp()) drawScrollBar(screen(), bar, ms());
 }
 
+void Kit::forgetScrollBar(const ScrollBarDef& bar) {
+  if (bar_ != &bar) return;
+  bar_ = nullptr;
+  dragging_ = false;
+}
+
 void Kit::ghostLast() {
   if (!ghostMemory_) return;
   current_ = *ghostMemory_;
@@ -434,5 +460,19 @@ Kit& kit() {
 void resetKit() {
   kitSlot() = std::make_unique<Kit>();
 }
+
+namespace {
+
+// A new run: a fresh kit, the idle procedure's clock and hooks forgotten, the text glyphs.
+void startOver() {
+  resetKit();
+  resetIdleClock();
+  setIdleHooks({});
+  AKAGLYPHS = initialAkaGlyphs();
+  clearAkaGlyphTable();
+}
+[[maybe_unused]] const bool registered = pc::onNewRun(startOver);
+
+}  // namespace
 
 }  // namespace wb::mouse

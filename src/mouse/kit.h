@@ -22,8 +22,6 @@ namespace wb::mouse {
 
 class Kit : public pc::KeyboardHook {
  public:
-  // The word the kit queues for a click on a field or a button that stands for one.
-  static constexpr uint16_t kFieldClick = 0x0003;
   static constexpr size_t kQueueCapacity = 64;
   static constexpr int64_t kDoubleClickTicks = 15;
   static constexpr int64_t kAltTapTicks = 3;
@@ -34,6 +32,8 @@ class Kit : public pc::KeyboardHook {
   // The operations (see mouse_kit.h).
   void reset(MouseState& state, HotWords& words, FormAction& action, FormMsg& message,
              MouseDisplay& display);
+  // Takes the display set again from the areas handed over.
+  void reloadDisplaySet() { set_ = (*displays_)[kColourSet]; }
   void exit();
   void show() { pointerShown_ = true; }
   void hide() { pointerShown_ = false; }
@@ -43,6 +43,7 @@ class Kit : public pc::KeyboardHook {
   void bullet(int row, int col);
   void rebullet();
   void scrollBar(ScrollBarDef& bar);
+  void forgetScrollBar(const ScrollBarDef& bar);
   void resetHot();
   void clickHot(std::string_view list);
   void chirp();
@@ -71,8 +72,11 @@ class Kit : public pc::KeyboardHook {
 
   // For inspection.
   bool active() const { return hooked_; }
+  // The MOUSESTATE handed to MOUSERESET (the kit's own until then).
+  const MouseState& state() const { return *state_; }
   bool pointerShown() const { return pointerShown_; }
   bool dragging() const { return dragging_; }
+  bool hasScrollBar() const { return bar_ != nullptr; }
   size_t pendingEvents() const { return events_.size(); }
   size_t queuedKeys() const { return queue_.size(); }
   const DisplaySet& displaySet() const { return set_; }
@@ -105,16 +109,26 @@ class Kit : public pc::KeyboardHook {
   void queueButtonWord();
 
   // The keyboard button menu over the current group's buttons (indices into its records).
+  std::vector<size_t> menuButtons() const;
   void runButtonMenu();
   std::optional<size_t> menuInteractive(const std::vector<size_t>& buttons, size_t pos);
   // The next key for the menu, raw from the keyboard buffer; nothing when a mouse event came.
   std::optional<uint16_t> menuKey();
 
-  MouseState* state_;
-  HotWords* words_;
-  FormAction* action_;
-  FormMsg* message_;
-  MouseDisplay* displays_;
+  // The areas the kit works on before MOUSERESET hands it the application's.
+  struct OwnAreas {
+    MouseState state;
+    HotWords words = initialHotWords();
+    FormAction action;
+    FormMsg message = blanks<30>();
+    MouseDisplay display = initialMouseDisplay();
+  };
+  OwnAreas own_;
+  MouseState* state_ = &own_.state;
+  HotWords* words_ = &own_.words;
+  FormAction* action_ = &own_.action;
+  FormMsg* message_ = &own_.message;
+  MouseDisplay* displays_ = &own_.display;
   DisplaySet set_;
   bool started_ = false;
   bool hooked_ = false;
@@ -128,6 +142,7 @@ class Kit : public pc::KeyboardHook {
   int bulletRow_ = 1, bulletCol_ = 1;
   bool bulletOriginSet_ = false;
 
+  // The current scroll bar; its owner takes it back (forgetScrollBar) before it goes.
   ScrollBarDef* bar_ = nullptr;
   bool dragging_ = false;
 
@@ -144,9 +159,23 @@ class Kit : public pc::KeyboardHook {
   bool akaOn_ = false;
 };
 
+// The areas a program defines for the kit (MOUSESTATE, HOTWORDS, FORMACTION, FORMMSG,
+// MOUSEDISPLAY). A program hands them over once, as it is loaded; every kit then works on them
+// from the start, as MOUSERESET later confirms. Without them a kit works on areas of its own.
+struct Areas {
+  MouseState* state;
+  HotWords* words;
+  FormAction* action;
+  FormMsg* message;
+  MouseDisplay* display;
+};
+// Answers true (for a static initialiser).
+bool handAreas(const Areas& areas);
+
 // The one kit of the program.
 Kit& kit();
-// Starts over with a fresh kit (a new run; tests).
+// Starts over with a fresh kit (a new run, which does it for every test; a test that starts the
+// kit afresh within a run).
 void resetKit();
 
 }  // namespace wb::mouse

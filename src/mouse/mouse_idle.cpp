@@ -35,7 +35,7 @@ void MOUSEIDLE() {
   pc::Runtime& rt = pc::runtime();
   const IdleHooks& h = hooks();
   const int field = h.field ? h.field() : 0;
-  if (MOUSESTATE.toggleOn(field) != 0 && !rt.isAlerted(kSpace)) rt.alert(kSpace, kSpace);
+  if (kit().state().toggleOn(field) != 0 && !rt.isAlerted(kSpace)) rt.alert(kSpace, kSpace);
   if (h.choice && h.lastChoice) {
     const int choice = h.choice();
     if (choice != *h.lastChoice) {
@@ -63,7 +63,7 @@ void MOUSEEXIT() {
   MOUSEEXIT2();
   MTEXIT();
   AKAMOUSE_OFF();
-  MOUSERESET(MOUSESTATE, HOTWORDS, FORMACTION, FORMMSG, MOUSEDISPLAY);
+  kit().reloadDisplaySet();
 }
 
 }  // namespace wb::mouse

@@ -36,6 +36,9 @@ void REBULLET() {
 void SCROLLBAR(ScrollBarDef& bar) {
   kit().scrollBar(bar);
 }
+void forgetScrollBar(const ScrollBarDef& bar) {
+  kit().forgetScrollBar(bar);
+}
 void RESET_HOT() {
   kit().resetHot();
 }

@@ -35,8 +35,10 @@ void SHADOW(int row, int col, int rows, int cols, int style, ClickGroup group);
 void BULLET(int row, int col);
 void REBULLET();
 // Makes the definition current (the kit keeps its address: the thumb row is written back into
-// it while dragging) and draws the bar.
+// it while dragging) and draws the bar. Whoever owns the definition hands it back with
+// forgetScrollBar before it goes, so that the kit never keeps the address of a bar that is gone.
 void SCROLLBAR(ScrollBarDef& bar);
+void forgetScrollBar(const ScrollBarDef& bar);
 void RESET_HOT();
 void CLICK_HOT(std::string_view list);
 void CHIRP();

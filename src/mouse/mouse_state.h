@@ -17,7 +17,7 @@ struct MouseState {
   int16_t LASTKEY = 0;    // key code that ended the last accept, 0 when no key went through
   int16_t BUTTONROW = 0;  // row of the clicked button's first cell plus buttonRowOffset
   int16_t BUTTONCOL = 0;  // column of the clicked button's first cell plus buttonColOffset
-  int16_t HITKIND = 0;    // kind of the field area hit; 90 after a thumb drag; 0 otherwise
+  int16_t HITKIND = 0;    // kind of the field area hit; kThumbReleased; 0 otherwise
   int16_t HITCODE = 0;    // code of the record hit; the CLICK_HOT list that matched
   std::array<uint8_t, 2> eventSpare10{};
   uint8_t missGivesField = 0;  // not 0: a left click on nothing gives key code 3
@@ -134,10 +134,10 @@ void clearEventPart(MouseState& state);
 // Clears bytes 22-96 field by field: numbers to 0, TOGGLEMARK to blanks.
 void clearScreenPart(MouseState& state);
 
-extern MouseState MOUSESTATE;
-
-// The shared areas and the kit as they are when a program starts; a process that runs the
-// program more than once (tests, benchmarks) starts each run with this.
-void resetMouseAreas();
+// The key words the kit queues for the program: a click on a field area (or on a button that
+// stands for one, or a thumb released), and a named command, whose word is in COMMANDWORD.
+inline constexpr uint16_t kFieldClickWord = 0x0003, kNamedCommandWord = 0x000C;
+// HITKIND after the scroll bar's thumb was dragged and released.
+inline constexpr int16_t kThumbReleased = 90;
 
 }  // namespace wb::mouse

@@ -5,7 +5,6 @@
 namespace wb::mouse {
 namespace {
 
-constexpr uint16_t kNamedCommand = 0x000C;
 constexpr uint16_t kQuit = 0x0006;
 
 // The capital letter whose key has this scan code, or 0.
@@ -57,12 +56,12 @@ Renamed renameKey(uint16_t keyboardWord, MouseState& state, const HotWords& word
   if (auto name = functionKeyName(keyboardWord)) {
     setText(state.CLICKWORD, *name);
     if (auto word = lookupHotWord(*name, words)) return {*word};
-    return {kNamedCommand};
+    return {kNamedCommandWord};
   }
 
   if (ch >= 1 && ch <= 26 && scan != 0 && pc::letterScan(static_cast<char>('A' + ch - 1)) == scan) {
     setText(state.CLICKWORD, std::string("CTRL_") + static_cast<char>('A' + ch - 1));
-    return {kNamedCommand};
+    return {kNamedCommandWord};
   }
   return {keyboardWord};
 }

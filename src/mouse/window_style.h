@@ -9,4 +9,7 @@ inline constexpr int kFrameOnBlank = 32;
 inline constexpr int kOkBox = 64;
 inline constexpr int kNoGhost = 128;  // leave the group below as it is
 
+// A window over another, with its shadow column and row.
+inline constexpr int kShadowed = kShadowColumn | kShadowRow;
+
 }  // namespace wb::mouse::style

@@ -3,36 +3,21 @@
 #include <cstring>
 #include <string>
 
-#include "frame/accept_test.h"
 #include "frame/open_screen.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
+#include "frame/screen_names.h"
 #include "mouse/window_style.h"
-#include "reference/after_form.h"
-#include "reference/record_form.h"
-#include "runtime/pc/attributes.h"
-#include "runtime/pc/keys.h"
-#include "runtime/store/fields.h"
+#include "reference/airline_form.h"
+#include "reference/list_look.h"
 #include "store/airlines.h"
-#include "tables/record_values.h"
-#include "tables/table_procedure.h"
+#include "tables/record_list.h"
 
 namespace wb::reference {
 namespace {
 
 using decl::AIR;
 using decl::AIRLINES;
-using mouse::FORMACTION;
-using screen::Text;
-namespace key = pc::key;
-namespace code = frame::code;
-
-using namespace pc::attr;
-constexpr uint8_t kActionWord = 0x63;
-constexpr int kWindowStyle = mouse::style::kShadowColumn | mouse::style::kShadowRow;
-constexpr screen::FrameChars kFullBlocks{0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB};
-
-// ---- The list ----
+using namespace screen_names;
+constexpr uint8_t kActionWord = mouse::kind::kWordButton;
 
 constexpr int kFirstRow = 3, kRows = 18, kBarCol = 7, kBarWidth = 17;
 
@@ -62,9 +47,9 @@ constexpr mouse::ClickRecord kListGroup[] = {
     mouse::flatButton(2, 8, 6, kActionWord),
     mouse::flatButton(2, 16, 6, kActionWord),
     mouse::flatButton(2, 24, 4, kActionWord),
-    mouse::fieldArea(kFirstRow, kBarCol, 3, kRows, kBarWidth, mouse::code::kDoubleClick),
+    mouse::fieldArea(kFirstRow, kBarCol, 3, kRows, kBarWidth,
+                     tables::TableProcedure::kTableAreaCode),
 };
-static_assert(mouse::code::kDoubleClick == tables::TableProcedure::kTableAreaCode);
 
 std::string airlineRow(const void* record, uint32_t) {
   decl::AirlinesRecord r;
@@ -84,103 +69,17 @@ const tables::TableDef kTable{.file = &AIRLINES,
                               .scrollBarAttr = kWhiteOnRed,
                               .rowText = airlineRow};
 
-class AirlineList : public tables::TableProcedure {
+class AirlineList : public tables::RecordList {
  public:
-  explicit AirlineList(frame::OPENSCREEN& window) : TableProcedure(kTable, window) {}
-
- protected:
-  void barKey(int k) override {
-    switch (tables::requestOf(k)) {
-      case tables::Request::kAdd:
-        tables::clearRecord(decl::AIRLINES_DECL, &AIR);
-        form(1, 0);
-        break;
-      case tables::Request::kCopy:
-        if (table().readHighlighted()) form(1, 0);
-        break;
-      case tables::Request::kChange:
-        if (table().readHighlighted()) form(2, AIRLINES.recordNumber());
-        break;
-      case tables::Request::kDelete:
-        if (table().readHighlighted()) form(3, AIRLINES.recordNumber());
-        break;
-      case tables::Request::kNone:
-        break;
-    }
-  }
-
- private:
-  void form(int action, uint32_t highlighted) {
-    FORMACTION.ACTION = static_cast<int16_t>(action);
-    ADDAIRLINE();
-    pageAfterForm(table(), action, highlighted);
-  }
+  explicit AirlineList(frame::OPENSCREEN& window) : RecordList(kTable, window, ADDAIRLINE) {}
 };
-
-// ---- The form ----
-
-constexpr int kWriteField = 3, kConfirmField = 4;
-
-constexpr Text kFormTexts[] = {
-    {4, 10, "Airline"},
-    {7, 4, "  Help  "},
-    {7, 17, "   Ok   "},
-    {7, 30, " Cancel "},
-};
-constexpr screen::Box kFormBoxes[] = {
-    {.row = 1, .col = 1, .rows = 9, .cols = 40, .frame = screen::kBlockFrame}};
-const screen::Show kFormShows[] = {{3, 6, "@s30", mouse::FORMMSG}};
-const screen::Field kFormFields[] = {
-    screen::hidden(3, 36),
-    screen::entry(4, 18, "@s15", AIR.AIRLINE),
-    screen::hidden(4, 33),
-    screen::pause(4, 33),
-};
-const screen::ScreenDef kFormScreen{.rows = 10,
-                                    .cols = 41,
-                                    .attr = kWhiteOnRed,
-                                    .help = "AIRFORM",
-                                    .boxes = kFormBoxes,
-                                    .texts = kFormTexts,
-                                    .shows = kFormShows,
-                                    .fields = kFormFields};
-constexpr mouse::ClickRecord kFormGroup[] = {
-    mouse::shadowButton(7, 4, 9),
-    mouse::shadowButton(7, 17, 9),
-    mouse::shadowButton(7, 30, 9),
-    mouse::fieldArea(4, 18, 2, 1, 15),
-};
-
-std::string writeAirline() {
-  store::Status st;
-  switch (FORMACTION.ACTION) {
-    case 1:
-      st = AIRLINES.add();
-      break;
-    case 2:
-      st = AIRLINES.put();
-      break;
-    case 3:
-      st = AIRLINES.remove();
-      break;
-    default:
-      return {};
-  }
-  return st.ok() ? std::string() : std::string(st.text());
-}
 
 }  // namespace
 
 void AIRLIST() {
-  frame::OPENSCREEN window(kListScreen, kWindowStyle, kListGroup);
+  frame::OPENSCREEN window(kListScreen, mouse::style::kShadowed, kListGroup);
   AirlineList list(window);
   list.run();
-}
-
-void ADDAIRLINE() {
-  frame::OPENSCREEN window(kFormScreen, kWindowStyle, kFormGroup);
-  runRecordForm(window,
-                {.writeField = kWriteField, .confirmField = kConfirmField, .write = writeAirline});
 }
 
 const screen::ScreenDef& airlineListScreen() {
@@ -191,12 +90,6 @@ mouse::ClickGroup airlineListGroup() {
 }
 const tables::TableDef& airlineListTable() {
   return kTable;
-}
-const screen::ScreenDef& airlineFormScreen() {
-  return kFormScreen;
-}
-mouse::ClickGroup airlineFormGroup() {
-  return kFormGroup;
 }
 
 }  // namespace wb::reference

@@ -5,43 +5,28 @@
 #include <cstring>
 #include <string>
 
-#include "frame/accept_test.h"
 #include "frame/open_screen.h"
+#include "frame/screen_names.h"
 #include "frame/words.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 #include "mouse/window_style.h"
-#include "reference/after_form.h"
-#include "reference/record_form.h"
-#include "runtime/pc/attributes.h"
-#include "runtime/pc/keys.h"
+#include "reference/city_form.h"
+#include "reference/list_look.h"
 #include "runtime/pc/machine.h"
 #include "runtime/screen/picture.h"
-#include "runtime/store/fields.h"
 #include "store/cities.h"
 #include "store/flights.h"
 #include "tables/locator.h"
+#include "tables/record_list.h"
 #include "tables/record_values.h"
 #include "tables/table_globals.h"
-#include "tables/table_procedure.h"
 
 namespace wb::reference {
 namespace {
 
 using decl::CIT;
 using decl::CITIES;
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
-using screen::Text;
-namespace key = pc::key;
-namespace code = frame::code;
-
-using namespace pc::attr;
-constexpr uint8_t kActionWord = 0x63;
-constexpr int kWindowStyle = mouse::style::kShadowColumn | mouse::style::kShadowRow;
-constexpr screen::FrameChars kFullBlocks{0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB};
-
-// ---- The table ----
+using namespace screen_names;
+constexpr uint8_t kActionWord = mouse::kind::kWordButton;
 
 constexpr int kFirstRow = 5, kRows = 16, kBarCol = 11, kBarWidth = 28;
 constexpr int kBarField = 3, kJumpField = 4;
@@ -91,7 +76,8 @@ constexpr mouse::ClickRecord kTableGroup[] = {
     mouse::flatButton(2, 24, 4, kActionWord),
     mouse::flatButton(2, 30, 5, kActionWord),
     mouse::flatButton(2, 37, 4, kActionWord),
-    mouse::fieldArea(kFirstRow, kBarCol, kBarField, kRows, kBarWidth, mouse::code::kDoubleClick),
+    mouse::fieldArea(kFirstRow, kBarCol, kBarField, kRows, kBarWidth,
+                     tables::TableProcedure::kTableAreaCode),
 };
 
 std::string pairRow(const void* record, uint32_t) {
@@ -122,62 +108,40 @@ bool locatorKey(int k) {
   return (k >= 32 && k <= 254) || k == key::kBackspace;
 }
 
-class CityTable : public tables::TableProcedure {
+class CityTable : public tables::RecordList {
  public:
-  explicit CityTable(frame::OPENSCREEN& window) : TableProcedure(kTable, window) {
+  explicit CityTable(frame::OPENSCREEN& window) : RecordList(kTable, window, CITYFORM) {
     jumpText.fill(' ');
     tables::LOCATORON = 0;
   }
 
  protected:
+  // Any key but those that edit it empties the "Jump to" text.
+  void keyAtBar(int k) override {
+    if (locatorKey(k) || typed_ == 0) return;
+    typed_ = 0;
+    jumpText.fill(' ');
+    screen().display(kJumpField);
+  }
+
   void barKey(int k) override {
     if (locatorKey(k)) {
       locate();
-      return;
-    }
-    switch (tables::requestOf(k)) {
-      case tables::Request::kAdd:
-        tables::clearRecord(decl::CITIES_DECL, &CIT);
-        form(1, 0);
-        break;
-      case tables::Request::kCopy:
-        if (table().readHighlighted()) form(1, 0);
-        break;
-      case tables::Request::kChange:
-        if (table().readHighlighted()) form(2, CITIES.recordNumber());
-        break;
-      case tables::Request::kDelete:
-        if (table().readHighlighted()) form(3, CITIES.recordNumber());
-        break;
-      case tables::Request::kNone:
-        break;
+    } else {
+      RecordList::barKey(k);
     }
   }
 
   void namedCommand() override {
-    screen::Screen& s = screen();
-    if (s.field() == kBarField) {
-      s.update();
-      table().readHighlighted();
-    }
+    readHighlightedForWord();
     int32_t handled = 0;
     frame::GLOBALHOT(handled);
     if (handled == 0) frame::MTMAINHOT2();
-    if (MOUSESTATE.TABLEREDRAW == 1) {
-      table().refreshRow();
-    } else {
-      table().rebuildFromFirstEntry();
-    }
-    s.select();
+    redrawAsAsked();
+    screen().select();
   }
 
  private:
-  void form(int action, uint32_t highlighted) {
-    FORMACTION.ACTION = static_cast<int16_t>(action);
-    CITYFORM();
-    pageAfterForm(table(), action, highlighted);
-  }
-
   // The locator builds on the key field's text, which its own reads replace with records: the
   // string it showed in "Jump to -" is what was typed, and is put back before each key.
   void locate() {
@@ -210,134 +174,12 @@ class CityTable : public tables::TableProcedure {
   int typed_ = 0;
 };
 
-// ---- The form ----
-
-constexpr int kFromField = 2, kToField = 3, kMileageField = 4, kAirlineField = 5;
-constexpr int kWriteField = 6, kConfirmField = 7;
-
-// The mileage as the form edits it (CIT.MILEAGE is stored as four bytes).
-int32_t mileage = 0;
-// Kept while the reverse pair is stored.
-int32_t holdMileage = 0;
-std::array<char, 3> holdTo{}, holdFrom{};
-
-constexpr Text kFormTexts[] = {
-    {4, 10, "From"},      {4, 28, "To"},       {6, 5, "Mileage"},    {6, 29, "Airline"},
-    {8, 14, "City Pair"}, {10, 5, "  Help  "}, {10, 18, "   Ok   "}, {10, 31, " Cancel "},
-};
-constexpr screen::Box kFormBoxes[] = {{.row = 1,
-                                       .col = 1,
-                                       .rows = 12,
-                                       .cols = 42,
-                                       .frame = screen::kBlockFrame,
-                                       .attr = kWhiteOnBlue,
-                                       .fill = kWhiteOnBlue}};
-const screen::Show kFormShows[] = {{3, 7, "@s30", mouse::FORMMSG, kWhiteOnBlue},
-                                   {8, 24, "@s6", CIT.CITYPAIR, kWhiteOnBlue}};
-const screen::Field kFormFields[] = {
-    screen::hidden(8, 30),
-    [] {
-      screen::Field f = screen::entry(4, 15, "@u3", CIT.FROM);
-      f.attr = kWhiteOnBlue;
-      return f;
-    }(),
-    [] {
-      screen::Field f = screen::entry(4, 31, "@u3", CIT.TOO);
-      f.attr = kWhiteOnBlue;
-      return f;
-    }(),
-    [] {
-      screen::Field f = screen::entry(6, 13, "@n7", mileage);
-      f.attr = kWhiteOnBlue;
-      return f;
-    }(),
-    [] {
-      screen::Field f = screen::entry(6, 37, "@u2", CIT.AIRLINE);
-      f.attr = kWhiteOnBlue;
-      return f;
-    }(),
-    screen::hidden(6, 39),
-    screen::pause(6, 39),
-};
-const screen::ScreenDef kFormScreen{.rows = 13,
-                                    .cols = 43,
-                                    .attr = kWhiteOnBrown,
-                                    .help = "CITYFORM",
-                                    .boxes = kFormBoxes,
-                                    .texts = kFormTexts,
-                                    .shows = kFormShows,
-                                    .fields = kFormFields};
-constexpr mouse::ClickRecord kFormGroup[] = {
-    mouse::shadowButton(10, 5, 9),
-    mouse::shadowButton(10, 18, 9),
-    mouse::shadowButton(10, 31, 9),
-    mouse::fieldArea(4, 15, kFromField, 1, 3),
-    mouse::fieldArea(4, 31, kToField, 1, 3),
-    mouse::fieldArea(6, 13, kMileageField, 1, 7),
-    mouse::fieldArea(6, 37, kAirlineField, 1, 2),
-};
-
-void pairFromFields() {
-  std::memcpy(CIT.CITYPAIR, CIT.FROM, 3);
-  std::memcpy(CIT.CITYPAIR + 3, CIT.TOO, 3);
-}
-
-std::string writePair() {
-  CIT.MILEAGE = mileage;
-  pairFromFields();
-  store::Status st;
-  switch (FORMACTION.ACTION) {
-    case 1:
-      st = CITIES.add();
-      break;
-    case 2:
-      st = CITIES.put();
-      break;
-    case 3:
-      st = CITIES.remove();
-      break;
-    default:
-      return {};
-  }
-  if (FORMACTION.ACTION == 1 && st.ok()) {
-    // The reverse pair: a second record, turned round. Its writes answer nothing.
-    const uint32_t pair = CITIES.recordNumber();
-    holdMileage = CIT.MILEAGE;
-    std::memcpy(holdTo.data(), CIT.TOO, 3);
-    std::memcpy(holdFrom.data(), CIT.FROM, 3);
-    if (CITIES.add().ok()) {
-      std::memcpy(CIT.FROM, holdTo.data(), 3);
-      std::memcpy(CIT.TOO, holdFrom.data(), 3);
-      pairFromFields();
-      CIT.MILEAGE = holdMileage;
-      CITIES.put();
-    }
-    // The table highlights the pair as it was typed.
-    CITIES.get(pair);
-  }
-  return st.ok() ? std::string() : std::string(st.text());
-}
-
 }  // namespace
 
 void ADDCITIES() {
-  frame::OPENSCREEN window(kTableScreen, kWindowStyle, kTableGroup);
+  frame::OPENSCREEN window(kTableScreen, mouse::style::kShadowed, kTableGroup);
   CityTable table(window);
   table.run();
-}
-
-void CITYFORM() {
-  mileage = CIT.MILEAGE;
-  frame::OPENSCREEN window(kFormScreen, kWindowStyle, kFormGroup);
-  runRecordForm(window, {.writeField = kWriteField,
-                         .confirmField = kConfirmField,
-                         .beforePass = [] { pairFromFields(); },
-                         .check =
-                             [](int field) {
-                               return field != kMileageField ||
-                                      (mileage >= 0 && mileage <= kMaxMileage);
-                             },
-                         .write = writePair});
 }
 
 void PLACEMILES() {
@@ -352,12 +194,6 @@ mouse::ClickGroup cityTableGroup() {
 }
 const tables::TableDef& cityTable() {
   return kTable;
-}
-const screen::ScreenDef& cityFormScreen() {
-  return kFormScreen;
-}
-mouse::ClickGroup cityFormGroup() {
-  return kFormGroup;
 }
 
 }  // namespace wb::reference

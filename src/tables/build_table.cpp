@@ -1,13 +1,12 @@
 #include "tables/build_table.h"
 
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
+#include "frame/globals.h"
 
 namespace wb::tables {
 
 int32_t BUILDTABLE(uint32_t& recordNumber, store::DataFile& file, store::Key key, bool& started) {
   started = true;
-  if (mouse::FORMACTION.ACTION == 4 && mouse::MOUSESTATE.TABLEREDRAW == 0) {
+  if (frame::FORMACTION.ACTION == mouse::Action::kSelect && frame::MOUSESTATE.TABLEREDRAW == 0) {
     recordNumber = file.recordNumber();
     if (recordNumber == 0) {
       file.setAt(key);
@@ -15,7 +14,7 @@ int32_t BUILDTABLE(uint32_t& recordNumber, store::DataFile& file, store::Key key
     }
     return kStartAtRecord;
   }
-  return mouse::MOUSESTATE.TABLEREDRAW == 3 ? kStartAtLastPage : kStartAtFirstPage;
+  return frame::MOUSESTATE.TABLEREDRAW == 3 ? kStartAtLastPage : kStartAtFirstPage;
 }
 
 }  // namespace wb::tables

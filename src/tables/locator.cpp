@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "mouse/mouse_state.h"
+#include "frame/globals.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
 #include "runtime/pc/runtime.h"
@@ -63,7 +63,7 @@ int32_t LOCATOR(int& typedCount, int displayField, int& maxLength, int barField,
     return 0;
   }
 
-  int k = mouse::MOUSESTATE.LASTKEY;
+  int k = frame::MOUSESTATE.LASTKEY;
   for (;;) {
     const std::string current = keyField.text();
     if (printable(k)) {

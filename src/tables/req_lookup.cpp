@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
+#include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "runtime/screen/picture.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
@@ -11,7 +11,6 @@
 namespace wb::tables {
 namespace {
 
-constexpr int kLookupCode = 5;
 constexpr uint8_t kBlinkingBlackOnGrey = 0xF0;
 constexpr char kFullBlock = static_cast<char>(0xDB);
 
@@ -36,16 +35,16 @@ void markCurrentField() {
 }  // namespace
 
 int32_t REQLOOKUP(screen::Var lookupField, screen::Var valueField, store::DataFile& file,
-                  store::Key key, int16_t& savedAction) {
+                  store::Key key, mouse::Action& savedAction) {
   bool found = false;
   const std::string value = valueField.text();
-  if (mouse::MOUSESTATE.LASTKEY != kLookupCode && !blank(value)) {
+  if (frame::MOUSESTATE.LASTKEY != frame::code::kLookup && !blank(value)) {
     lookupField.setText(value);
     found = file.get(key).ok();
   }
   if (found) return 0;
-  savedAction = mouse::FORMACTION.ACTION;
-  mouse::FORMACTION.ACTION = 4;
+  savedAction = frame::FORMACTION.ACTION;
+  frame::FORMACTION.ACTION = mouse::Action::kSelect;
   markCurrentField();
   return 1;
 }

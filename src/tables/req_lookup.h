@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "mouse/form_globals.h"
 #include "runtime/screen/var.h"
 #include "runtime/store/data_file.h"
 
@@ -14,6 +15,6 @@ namespace wb::tables {
 // of full blocks, and the answer is 1: the caller lets the user pick a record. Found: 0, with the
 // record in the file's buffer.
 int32_t REQLOOKUP(screen::Var lookupField, screen::Var valueField, store::DataFile& file,
-                  store::Key key, int16_t& savedAction);
+                  store::Key key, mouse::Action& savedAction);
 
 }  // namespace wb::tables

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame/globals.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/screen/services.h"
 #include "tables/record_values.h"
@@ -15,6 +15,10 @@ namespace key = pc::key;
 
 Table::Table(const TableDef& def, screen::Screen& screen)
     : def_(&def), screen_(&screen), page_(def.rows) {}
+
+Table::~Table() {
+  mouse::forgetScrollBar(bar);
+}
 
 void Table::setHighlight(int row) {
   highlight_ = std::clamp(row, 1, def_->rows);
@@ -295,7 +299,7 @@ int TABLESCROLL(screen::Screen& screen, int barField, int count, const Page& pag
     screen.scrollRows(barField, count);
     return 1;
   }
-  const int lastKey = mouse::MOUSESTATE.LASTKEY;
+  const int lastKey = frame::MOUSESTATE.LASTKEY;
   const int lastRow = std::min(pageSize, std::max(page.count(), 1));
   if (lastKey == key::kCtrlRight && highlight > 1) {
     --highlight;

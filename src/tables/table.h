@@ -19,6 +19,10 @@ namespace wb::tables {
 class Table {
  public:
   Table(const TableDef& def, screen::Screen& screen);
+  // Takes the scroll bar back from the kit, which may hold it as its current one.
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
 
   const TableDef& def() const { return *def_; }
   screen::Screen& screen() { return *screen_; }

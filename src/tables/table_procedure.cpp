@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/screen_loop.h"
 #include "frame/toggles.h"
 #include "frame/words.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "tables/build_table.h"
 #include "tables/empty_table.h"
@@ -16,8 +15,8 @@
 namespace wb::tables {
 namespace {
 
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
+using frame::FORMACTION;
+using frame::MOUSESTATE;
 namespace key = pc::key;
 
 // Add, change and delete requests, the scroll bar's arrows, and copy.
@@ -55,6 +54,22 @@ void TableProcedure::namedCommand() {
   frame::handleWord();
 }
 
+void TableProcedure::readHighlightedForWord() {
+  screen::Screen& s = screen();
+  if (s.field() == table_.def().barField) {
+    s.update();
+    table_.readHighlighted();
+  }
+}
+
+void TableProcedure::redrawAsAsked() {
+  if (MOUSESTATE.TABLEREDRAW == 1) {
+    table_.refreshRow();
+  } else {
+    table_.rebuildFromFirstEntry();
+  }
+}
+
 void TableProcedure::run() {
   screen::Screen& s = screen();
   const int bar = table_.def().barField;
@@ -74,16 +89,27 @@ void TableProcedure::run() {
     }
     if (current > 1) MOUSESTATE.TABLEREDRAW = 0;
 
+    // An empty table asks at once, without waiting for a key that would only bring the notice.
+    if (emptyAtBar() && !noticeAside_) {
+      atBar();
+      if (!leaving_) s.select(bar);
+      continue;
+    }
+    noticeAside_ = false;
     if (frame::ACCEPT_TEST(s, jump_) == 1) break;
     table_.takeHighlightFromScreen();
 
-    if (MOUSESTATE.HITKIND == kThumbReleased) {
+    if (MOUSESTATE.HITKIND == mouse::kThumbReleased) {
       table_.targetFromThumb();
       if (table_.target != 0) table_.pageFromRecord();
       s.select(bar);
       continue;
     }
-    if (MOUSESTATE.HITCODE == kTableAreaCode) {
+    // Only a left press (or a double click) moves the bar: a right press over the table is the
+    // cancel code and nothing more.
+    const bool leftPress =
+        MOUSESTATE.LASTKEY == frame::code::kFieldClick || MOUSESTATE.LASTKEY == key::kEnter;
+    if (MOUSESTATE.HITCODE == kTableAreaCode && leftPress) {
       const int first = s.place(bar).row;
       const int rows = table_.def().rows;
       const int row = (MOUSESTATE.CLICKROW - first) * rows / rows + 1;
@@ -124,8 +150,15 @@ void TableProcedure::start() {
   }
 }
 
+bool TableProcedure::emptyAtBar() {
+  return table_.page().empty() && table_.def().askWhenEmpty &&
+         screen().nextField() == table_.def().barField;
+}
+
 void TableProcedure::atBar() {
-  if (table_.page().empty()) {
+  // An add asked for at an empty table (the notice put aside) needs no notice.
+  const bool addAsked = requestOf(MOUSESTATE.LASTKEY) == Request::kAdd;
+  if (table_.page().empty() && !addAsked) {
     if (!table_.def().askWhenEmpty) {
       MOUSESTATE.LASTKEY = frame::code::kAdd;
     } else {
@@ -136,12 +169,16 @@ void TableProcedure::atBar() {
         case kEmptyLeave:
           leave();
           return;
+        case kEmptyAside:
+          noticeAside_ = true;
+          return;
         default:
           break;
       }
     }
   }
   const int k = MOUSESTATE.LASTKEY;
+  keyAtBar(k);
   switch (k) {
     case key::kDown:
     case key::kCtrlLeft:
@@ -156,9 +193,9 @@ void TableProcedure::atBar() {
     default:
       break;
   }
-  if (openingAction_ == 4 && k == key::kEnter) {
+  if (openingAction_ == mouse::Action::kSelect && k == key::kEnter) {
     table_.readHighlighted();
-    FORMACTION.ACTION = 0;
+    FORMACTION.ACTION = mouse::Action::kNone;
     leave();
     return;
   }

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "frame/open_screen.h"
+#include "mouse/click_group.h"
 #include "tables/table.h"
 #include "tables/table_def.h"
 
@@ -40,14 +41,15 @@ class TableProcedure {
   screen::Screen& screen() { return window_->screen(); }
   frame::OPENSCREEN& window() { return *window_; }
 
-  // The code of the click-group record that covers the table area.
-  static constexpr int kTableAreaCode = 91;
-  // HITKIND after the scroll bar's thumb was dragged and released.
-  static constexpr int kThumbReleased = 90;
+  // The code of the click-group record that covers the table area: a double click there is
+  // Enter.
+  static constexpr uint8_t kTableAreaCode = mouse::code::kDoubleClick;
 
  protected:
   // A named command (LASTKEY 12). By default the global words, then a chirp.
   virtual void namedCommand();
+  // Every key that ends an accept at the bar, before the engine or barKey() acts on it.
+  virtual void keyAtBar(int key) { (void)key; }
   // A key at the bar that the engine does not take itself (Ins, Enter, Del, the add code ...).
   virtual void barKey(int key) { (void)key; }
   // A click in the table area, after the bar has moved to the clicked row.
@@ -55,22 +57,31 @@ class TableProcedure {
   // Whether Esc and cancel must not leave the table (set before each accept).
   virtual bool noEscape() const { return false; }
 
+  // Around a named command that may act on the highlighted record: before it, the record under
+  // the bar read (when the bar field is the current one); after it, the row or the page drawn
+  // again as TABLEREDRAW asks (1: the highlighted row only).
+  void readHighlightedForWord();
+  void redrawAsAsked();
+
   // Leaves the table at the end of this pass.
   void leave() { leaving_ = true; }
   bool leaving() const { return leaving_; }
-  // The value ACTION had when the table opened; a select-mode table has 4.
-  int16_t openingAction() const { return openingAction_; }
+  // The value ACTION had when the table opened; a select-mode table has kSelect.
+  mouse::Action openingAction() const { return openingAction_; }
 
  private:
   void start();
+  // Whether input is about to reach the bar of an empty table that asks what to do.
+  bool emptyAtBar();
   void atBar();
   void scrollingKey(int key);
 
   frame::OPENSCREEN* window_;
   Table table_;
-  int16_t openingAction_ = 0;
+  mouse::Action openingAction_ = mouse::Action::kNone;
   int16_t jump_ = 0;
   bool leaving_ = false;
+  bool noticeAside_ = false;  // a click outside the empty-table notice put it aside for a pass
 };
 
 }  // namespace wb::tables

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "frame/globals.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/new_run.h"
 #include "runtime/pc/runtime.h"
 #include "runtime/screen/screen.h"
 
@@ -16,7 +17,7 @@ store::MemoryTable<TagRow> TAGTABLE;
 
 namespace {
 
-using mouse::MOUSESTATE;
+using frame::MOUSESTATE;
 
 // The tagging order of the next tag. It only grows until the table is emptied, so that a record
 // tagged after an untag still comes after every record tagged before it.
@@ -88,6 +89,10 @@ void untagAll() {
   TAGTABLE.free();
   nextOrder = 0;
 }
+
+namespace {
+[[maybe_unused]] const bool registered = pc::onNewRun(untagAll);
+}  // namespace
 
 void sortByRecordNumber() {
   TAGTABLE.sort(&TagRow::RECNO);

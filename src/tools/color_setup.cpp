@@ -1,69 +1,156 @@
 #include "tools/color_setup.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
+#include "frame/accept_step.h"
 #include "frame/globals.h"
+#include "frame/open_screen.h"
+#include "frame/screen_loop.h"
+#include "frame/words.h"
+#include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/new_run.h"
 #include "runtime/screen/services.h"
-#include "runtime/store/errors.h"
 #include "store/color.h"
+#include "tools/color_picker.h"
+#include "tools/color_restart.h"
+#include "tools/color_screen.h"
+#include "tools/color_startup.h"
 
 namespace wb::tools {
 namespace {
 
 using decl::COLOR;
 using decl::COLOR_REC;
+using frame::MOUSESTATE;
+using Map = std::array<uint8_t, 32>;
+namespace key = pc::key;
 
-constexpr int kStatusRow = 25;
-constexpr uint8_t kStatusAttr = 0x07;
+// Esc ends the accept wherever the user is: it stores the colours.
+constexpr frame::KeyRange kSetupKeys[] = {{key::kEsc, key::kEsc}};
 
-// A colour file that cannot be used leaves the identity map in force; the stop
-// box says why (Esc there ends the program).
-void reportColorError(const store::Status& status) {
-  screen::stop("COLOR: " + std::string(status.text()));
+Map workingMap{};
+int16_t jump = 0;
+[[maybe_unused]] const bool registered = pc::onNewRun([] {
+  workingMap = {};
+  jump = 0;
+});
+
+Map recordBuffer() {
+  Map map;
+  std::copy_n(COLOR_REC.COLOR_PALT, map.size(), map.begin());
+  return map;
 }
 
-void loadAtStartup() {
-  pc::Display& d = pc::machine().display();
-  d.write(kStatusRow, 1, screen::center("OPENING FILE: COLOR", pc::Display::kCols), kStatusAttr);
+void putInForce(const Map& map) {
+  pc::machine().display().colorMap().set(map);
+}
 
-  store::Status status = COLOR.share();
-  if (status) {
-    status = COLOR.get(1);
-    if (status) {
-      d.colorMap().set(COLOR_REC.COLOR_PALT);
+// PUT of record 1; true when it is stored. A failure shows the stop box with the store's text.
+bool store(const Map& map) {
+  std::copy(map.begin(), map.end(), COLOR_REC.COLOR_PALT);
+  const store::Status status = COLOR.put();
+  if (!status) screen::stop(status.text());
+  return status.ok();
+}
+
+// The setup screen, open while the optional holds it; opened again to show new colours.
+class SetupWindow {
+ public:
+  void open() {
+    window_.reset();
+    window_.emplace(colorSetupScreen(), 0, colorSetupMap());
+  }
+  void close() { window_.reset(); }
+  frame::OPENSCREEN& operator*() { return *window_; }
+  screen::Screen& screen() { return window_->screen(); }
+
+ private:
+  std::optional<frame::OPENSCREEN> window_;
+};
+
+// The code a menu choice gives: the clicked row's, or the code of the item chosen with the
+// keyboard (ACCEPT_TEST leaves that item's number in HITCODE, which is not the code of Restore
+// Defaults, so a click is told by its field area).
+int chosenCode(const screen::Screen& s) {
+  if (MOUSESTATE.HITKIND == kSetupMenuField) return MOUSESTATE.HITCODE;
+  return colorCodeOfItem(s.choice(kSetupMenuField));
+}
+
+void runSetup() {
+  // A failed read leaves the record buffer as it was: the map of the start, or the last stored.
+  COLOR.get(1);
+  Map stored = recordBuffer();
+  workingMap = stored;
+  putInForce(workingMap);
+
+  SetupWindow window;
+  window.open();
+  for (;;) {
+    frame::preparePass(*window,
+                       {.alerts = kSetupKeys, .refresh = frame::PassSetup::Refresh::kNever});
+    screen::Screen& s = window.screen();
+    // Cancel: nothing stored, the new colours stay in force until the program ends.
+    if (frame::ACCEPT_TEST(s, jump) == 1) return;
+    if (MOUSESTATE.LASTKEY == frame::code::kWord) {
+      frame::handleWord();
+      continue;
     }
-    COLOR.close();
-    if (!status) reportColorError(status);
-    return;
+    if (s.keyCode() == key::kEsc) {
+      if (store(workingMap)) stored = workingMap;
+      window.close();
+      putInForce(workingMap);
+      COLOR.close();
+      RESTARTCOLOR();
+      // The user stays: back to the screen below with the colours COLOR.DAT holds.
+      putInForce(stored);
+      return;
+    }
+    switch (s.field()) {
+      case kSetupSecondField:
+        s.select(kSetupMenuField);
+        break;
+      case kSetupMenuField: {
+        const std::optional<ColorUse> use = colorUseOfCode(chosenCode(s));
+        if (!use) break;
+        if (!use->position) {
+          workingMap = defaultColorRecord();
+          putInForce(workingMap);
+          window.open();
+          if (store(workingMap)) stored = workingMap;
+          break;
+        }
+        const auto entry = static_cast<size_t>(*use->position - 1);
+        PICKEDCOLOR = workingMap[entry];
+        const int picked = PICK_COLOR(*use->position);
+        if (picked == 1) workingMap[entry] = PICKEDCOLOR;
+        // The picker showed the swatches under the identity map.
+        putInForce(workingMap);
+        if (picked == 1) window.open();
+        break;
+      }
+      default:
+        break;
+    }
   }
-  if (status.code() == store::kFileNotFound) {
-    const auto identity = defaultColorRecord();
-    std::copy(identity.begin(), identity.end(), COLOR_REC.COLOR_PALT);
-    status = COLOR.create();
-    if (status) status = COLOR.add();
-    COLOR.close();
-    if (!status) reportColorError(status);
-    return;
-  }
-  COLOR.close();
-  reportColorError(status);
 }
 
 }  // namespace
 
-std::array<uint8_t, 32> defaultColorRecord() {
-  std::array<uint8_t, 32> map{};
+Map defaultColorRecord() {
+  Map map{};
   for (size_t k = 0; k < map.size(); ++k) map[k] = static_cast<uint8_t>(k);
   return map;
 }
 
 void SET_COLOR() {
   if (frame::COLORSTARTUP == 1) {
-    loadAtStartup();
-    return;
+    loadColorsAtStartup();
+  } else {
+    runSetup();
   }
-  // The colour setup screen comes with the colour tools.
 }
 
 }  // namespace wb::tools

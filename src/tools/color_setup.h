@@ -1,6 +1,9 @@
 // SET_COLOR: the program's colours. Called at start-up (COLORSTARTUP 1) it puts the colour map
-// stored in COLOR.DAT in force, or creates COLOR.DAT holding the identity map when it is
-// missing; called from the main menu it runs the colour setup.
+// stored in COLOR.DAT in force (color_startup.h); called from the main menu ("cOlors") it runs
+// the colour setup: a colour use chosen in the menu (Enter or a click) opens the colour picker,
+// and the colour taken is in force at once; Restore Defaults puts the designed colours back and
+// stores them; Esc stores the map and shows the restart notice; Ctrl-Esc or a right click leave
+// without storing, the new colours in force until the program ends.
 #pragma once
 
 #include <array>

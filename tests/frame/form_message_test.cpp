@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/globals.h"
 #include "frame_fixture.h"
-#include "mouse/form_globals.h"
 
 namespace wb::frame {
 namespace {
@@ -28,21 +28,21 @@ TEST(FormMessage, IsCentredInThirtyCharactersAndCut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.action));
-    const std::string m = formMessage(c.action, c.text, c.current);
+    const std::string m = formMessage(static_cast<mouse::Action>(c.action), c.text, c.current);
     EXPECT_EQ(m.size(), 30u);
     EXPECT_EQ(m, c.expected);
   }
 }
 
 TEST(FormMessage, SetsFormMsgFromAction) {
-  testing::freshRun();
-  mouse::FORMACTION.ACTION = 1;
+  pc::startNewRun();
+  FORMACTION.ACTION = mouse::Action::kAdd;
   FORMMESSAGE("Record");
-  EXPECT_EQ(std::string(mouse::FORMMSG.data(), 30), "     Record will be Added     ");
-  mouse::setText(mouse::FORMMSG, "CREATES DUPLICATE KEY");
+  EXPECT_EQ(std::string(FORMMSG.data(), 30), "     Record will be Added     ");
+  mouse::setText(FORMMSG, "CREATES DUPLICATE KEY");
   centerFormMessage();
-  EXPECT_EQ(std::string(mouse::FORMMSG.data(), 30), "     CREATES DUPLICATE KEY    ");
-  testing::freshRun();
+  EXPECT_EQ(std::string(FORMMSG.data(), 30), "     CREATES DUPLICATE KEY    ");
+  pc::startNewRun();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A fresh run of the frame for each test: the program's shared areas, the kit, the frame's
-// globals and the procedure slots as at program start, and a scenario to run procedures in.
+// A new run of the program for each test (every layer's state as at program start), and a
+// scenario to run procedures in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,53 +13,31 @@
 #include "frame/procedures.h"
 #include "frame/startup.h"
 #include "mouse/aka_glyphs.h"
-#include "mouse/display_set.h"
-#include "mouse/form_globals.h"
-#include "mouse/hot_words.h"
 #include "mouse/kit.h"
 #include "mouse/mouse_idle.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/new_run.h"
 #include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame::testing {
 
-inline void freshRun() {
-  mouse::resetMouseAreas();
-  resetFrameGlobals();
-  procedures() = Procedures{};
-  screen::setColor();
-  screen::setStopQuit({});
-  screen::setHelpFile("");
-  setOpenWindowProbe({});
-}
-
-// The start-up a screen procedure needs without the data files: the kit, the keys, the idle and
-// exit procedures and the stop box's way out.
+// The start-up a screen procedure needs without the data files.
 inline void frameOnly() {
-  pc::Runtime& m = pc::runtime();
-  screen::setStopQuit(bailOut);
-  m.setKey(pc::key::kTab, pc::key::kDown);
-  m.setKey(pc::key::kShiftTab, pc::key::kUp);
-  m.setExit(mouse::MOUSEEXIT);
-  mouse::MOUSERESET(mouse::MOUSESTATE, mouse::HOTWORDS, mouse::FORMACTION, mouse::FORMMSG,
-                    mouse::MOUSEDISPLAY);
-  m.setIdle(mouse::MOUSEIDLE);
-  installIdleHooks();
+  startUp(StartUp::kFrameOnly);
 }
 
 class FrameTest : public ::testing::Test {
  protected:
-  FrameTest() { freshRun(); }
+  FrameTest() { pc::startNewRun(); }
   ~FrameTest() override {
     run_.reset();
     afterRun();
-    freshRun();
+    pc::startNewRun();
   }
 
   // A scenario running the procedure after the frame's start-up (no data files).

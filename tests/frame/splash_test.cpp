@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/globals.h"
 #include "frame_fixture.h"
 #include "runtime/screen/screen.h"
 
@@ -20,7 +21,7 @@ class Splash : public FrameTest {
     auto& s = withFrame([this] {
       OPENSCR();
       ended = true;
-      formActiveAtEnd = mouse::FORMACTION.FORMACTIVE;
+      formActiveAtEnd = FORMACTION.FORMACTIVE;
     });
     s.start();
     return s;
@@ -68,7 +69,7 @@ TEST_F(Splash, LooksAsDesigned) {
   }
   EXPECT_EQ(s.text(kOkRow, kOkCol, 8), "   Ok   ");
   EXPECT_EQ(s.text(kPromptRow, kPromptCol, 23), "Press Enter or Click Ok");
-  EXPECT_EQ(mouse::FORMACTION.FORMACTIVE, 1);
+  EXPECT_EQ(FORMACTION.FORMACTIVE, 1);
 }
 
 TEST_F(Splash, EndsOnEnterCtrlEnterF2EscCtrlEscF3AndTheMouse) {
@@ -95,7 +96,7 @@ TEST_F(Splash, EndsOnEnterCtrlEnterF2EscCtrlEscF3AndTheMouse) {
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(formActiveAtEnd, c.formActive);
     run_.reset();
-    testing::freshRun();
+    pc::startNewRun();
   }
 }
 

@@ -3,6 +3,7 @@
 // run, and the next test's run opens them again).
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +51,16 @@ class StartupTest : public FrameTest {
   }
   void supplyDefaults() {
     ASSERT_TRUE(store::writeEmptyFile(decl::DEFAULTS_DECL, run().folder().string()).ok());
+  }
+  // Writes COLOR.DAT holding one map into the scenario's folder (or the given one) before the
+  // run.
+  void storeColorMap(const std::array<uint8_t, 32>& map, const std::filesystem::path& folder = {}) {
+    decl::COLOR.setFolder(folder.empty() ? run().folder().string() : folder.string());
+    ASSERT_TRUE(decl::COLOR.create().ok());
+    std::copy(map.begin(), map.end(), decl::COLOR_REC.COLOR_PALT);
+    ASSERT_TRUE(decl::COLOR.add().ok());
+    decl::COLOR.close();
+    decl::COLOR.setFolder("");
   }
   bool exists(const std::string& name) const {
     return std::filesystem::exists(run_->folder() / name);

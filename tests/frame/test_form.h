@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
+#include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"
 #include "mouse/click_group.h"
-#include "mouse/mouse_state.h"
 #include "runtime/screen/screen_def.h"
 
 namespace wb::frame::testing {
@@ -67,8 +67,8 @@ struct TestForm {
         left = true;
         return;
       }
-      passes.push_back({window->field(), mouse::MOUSESTATE.LASTKEY});
-      if (mouse::MOUSESTATE.LASTKEY == code::kWord) {
+      passes.push_back({window->field(), frame::MOUSESTATE.LASTKEY});
+      if (frame::MOUSESTATE.LASTKEY == code::kWord) {
         handleWord(MTMAINHOT);
         continue;
       }

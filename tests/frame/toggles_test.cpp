@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frame/globals.h"
 #include "frame_fixture.h"
 #include "mouse/click_group.h"
 #include "runtime/screen/services.h"
@@ -12,7 +13,6 @@
 namespace wb::frame {
 namespace {
 
-using mouse::MOUSESTATE;
 using mouse::option;
 
 class Toggles : public testing::FrameTest {};

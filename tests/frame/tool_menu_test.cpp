@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/globals.h"
 #include "frame/open_screen.h"
 #include "frame_fixture.h"
 #include "test_form.h"
 
 namespace wb::frame {
 namespace {
-
-using mouse::MOUSESTATE;
 
 // The form's "tooLs" button is at display row 12, column 11: the menu opens one row below and
 // one column left of it, at row 13, column 10.
@@ -116,7 +115,7 @@ TEST_F(ToolMenu, RightClosesItAndMovesTheButtonMenuToTheNextWord) {
 }
 
 TEST(AdjustWindow, APopupEndsOnTheLastRowOrColumnAtTheLatest) {
-  testing::freshRun();
+  pc::startNewRun();
   headless::HeadlessTerminal terminal;
   pc::ManualTimeSource time({40000, 0});
   pc::Machine machine(terminal, time);
@@ -132,7 +131,7 @@ TEST(AdjustWindow, APopupEndsOnTheLastRowOrColumnAtTheLatest) {
     EXPECT_EQ(MOUSESTATE.BUTTONROW, c.wantRow) << c.row;
     EXPECT_EQ(MOUSESTATE.BUTTONCOL, c.wantCol) << c.col;
   }
-  testing::freshRun();
+  pc::startNewRun();
 }
 
 }  // namespace

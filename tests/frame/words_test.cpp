@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/globals.h"
 #include "frame_fixture.h"
 #include "runtime/pc/keys.h"
 #include "test_form.h"
@@ -23,7 +24,7 @@ class Words : public FrameTest {
     p.SET_COLOR = [this] { called += "SET_COLOR(" + std::to_string(COLORSTARTUP) + ") "; };
     p.PLACEMILES = [this] { called += "PLACEMILES "; };
   }
-  static void wordIs(std::string_view word) { mouse::setText(mouse::MOUSESTATE.COMMANDWORD, word); }
+  static void wordIs(std::string_view word) { mouse::setText(MOUSESTATE.COMMANDWORD, word); }
 
   std::string called;
 };
@@ -74,23 +75,47 @@ TEST_F(Words, MainWordsReachTheirProcedures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     called.clear();
-    mouse::MOUSESTATE.TABLEREDRAW = 0;
+    MOUSESTATE.TABLEREDRAW = 0;
     wordIs(c.word);
     MTMAINHOT();
     EXPECT_EQ(called, c.calls);
-    EXPECT_EQ(mouse::MOUSESTATE.TABLEREDRAW, 0);
+    EXPECT_EQ(MOUSESTATE.TABLEREDRAW, 0);
   }
 }
 
 TEST_F(Words, AnUnknownWordAsksTheTableForARedraw) {
   for (const char* w : {"XXXX", "CALC", "PLACE", "FIND"}) {
     SCOPED_TRACE(w);
-    mouse::MOUSESTATE.TABLEREDRAW = 0;
+    MOUSESTATE.TABLEREDRAW = 0;
     wordIs(w);
     MTMAINHOT();
-    EXPECT_EQ(mouse::MOUSESTATE.TABLEREDRAW, 1);
+    EXPECT_EQ(MOUSESTATE.TABLEREDRAW, 1);
   }
   EXPECT_EQ(called, "");
+}
+
+// A word whose procedure is not in its slot is refused like an unknown word: GLOBALHOT leaves
+// it to the screen, the main words ask the table for a redraw (and chirp).
+TEST_F(Words, AWordWhoseProcedureIsMissingIsRefused) {
+  procedures() = Procedures{};
+  for (const char* w : {"F9_KEY", "CALC", "F8_KEY"}) {
+    SCOPED_TRACE(w);
+    wordIs(w);
+    int32_t handled = 0;
+    GLOBALHOT(handled);
+    EXPECT_EQ(handled, 0);
+  }
+  for (const char* w : {"REPORTS", "CITIES", "COLORS"}) {
+    SCOPED_TRACE(w);
+    MOUSESTATE.TABLEREDRAW = 0;
+    wordIs(w);
+    MTMAINHOT();
+    EXPECT_EQ(MOUSESTATE.TABLEREDRAW, 1);
+  }
+  MOUSESTATE.TABLEREDRAW = 0;
+  wordIs("PLACE");
+  MTMAINHOT2();
+  EXPECT_EQ(MOUSESTATE.TABLEREDRAW, 1);
 }
 
 TEST_F(Words, TheCityPairListKnowsOnlyPlace) {
@@ -100,7 +125,7 @@ TEST_F(Words, TheCityPairListKnowsOnlyPlace) {
   wordIs("REPORTS");
   MTMAINHOT2();
   EXPECT_EQ(called, "PLACEMILES ");
-  EXPECT_EQ(mouse::MOUSESTATE.TABLEREDRAW, 1);
+  EXPECT_EQ(MOUSESTATE.TABLEREDRAW, 1);
 }
 
 TEST_F(Words, PostedSetsTheWorkModeAndQueuesEnter) {
@@ -124,17 +149,17 @@ TEST_F(Words, InAFormTheToolsOpenAndTheFormGoesOnWhereItWas) {
   testing::TestForm form;
   procedures().MTCALC = [&] {
     called += "MTCALC ";
-    mouse::FORMACTION.ACTION = 3;
+    FORMACTION.ACTION = mouse::Action::kDelete;
   };
   auto& s = withFrame([&] {
-    mouse::FORMACTION.ACTION = 2;
+    FORMACTION.ACTION = mouse::Action::kChange;
     form.run();
   });
   s.start();
   s.key("Enter");  // on field 3
   s.key("F9");
   EXPECT_EQ(called, "MTCALC ");
-  EXPECT_EQ(mouse::FORMACTION.ACTION, 2);
+  EXPECT_EQ(static_cast<int>(FORMACTION.ACTION), 2);
   EXPECT_EQ(s.cursorRow(), 7);
   s.type("7");
   s.key("Enter");

@@ -83,14 +83,12 @@ std::vector<Record> allRecords(store::DataFile& file, Record& buffer) {
 
 class EntryTest : public LogTest {
  protected:
-  EntryTest() { airlineList() = nullptr; }
   ~EntryTest() override {
     run_.reset();
     decl::AIRLINES.close();
     decl::CITIES.close();
     decl::AIRLINES.setFolder("");
     decl::CITIES.setFolder("");
-    airlineList() = nullptr;
   }
 
   // The log on these flights with these companies and pairs, the entry form in its slot (and
@@ -108,7 +106,7 @@ class EntryTest : public LogTest {
           decl::FLIGHTS.open();
           decl::AIRLINES.open();
           decl::CITIES.open();
-          entryForm() = [] { ADDDATA(); };
+          frame::procedures().ADDDATA = [] { ADDDATA(); };
           if (slots) slots();
           MTMAIN();
         },

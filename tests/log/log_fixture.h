@@ -15,7 +15,6 @@
 #include "log/posting.h"
 #include "store/flights.h"
 #include "tables/flights_fixture.h"
-#include "tables/table_globals.h"
 #include "tables/tag_table.h"
 
 namespace wb::log::testing {
@@ -37,12 +36,7 @@ class LogTest : public ::testing::Test {
     reset();
   }
 
-  static void reset() {
-    frame::testing::freshRun();
-    tables::untagAll();
-    tables::resetTableGlobals();
-    entryForm() = nullptr;
-  }
+  static void reset() { pc::startNewRun(); }
 
   // Starts the log on these flights and passes the splash.
   headless::Scenario& open(const std::vector<Flight>& flights) {

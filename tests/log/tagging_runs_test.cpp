@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/globals.h"
+#include "frame/procedures.h"
 #include "log_fixture.h"
 #include "runtime/store/fields.h"
 
@@ -25,10 +26,10 @@ class LogTagging : public LogTest {
  protected:
   // The entry form stands in as a recorder of the records it was called for.
   void recordForm(int16_t cancelAtCall = 0) {
-    entryForm() = [this, cancelAtCall] {
+    frame::procedures().ADDDATA = [this, cancelAtCall] {
       calls_.push_back(std::string(store::text(FLI.COMPANY)));
-      actions_.push_back(mouse::FORMACTION.ACTION);
-      if (static_cast<int>(calls_.size()) == cancelAtCall) mouse::MOUSESTATE.LASTKEY = 4;
+      actions_.push_back(static_cast<int16_t>(frame::FORMACTION.ACTION));
+      if (static_cast<int>(calls_.size()) == cancelAtCall) frame::MOUSESTATE.LASTKEY = 4;
     };
   }
   std::vector<std::string> calls_;
@@ -175,27 +176,46 @@ TEST_F(LogTagging, PostedWithNothingTaggedPostsTheHighlightedRecord) {
   EXPECT_EQ(barRow(), 3);
 }
 
+TEST_F(LogTagging, AWordNoOneTakesLeavesTheHighlightedRowShowingItsOwnRecord) {
+  auto& s = open(FlightsFolder::daily(3));
+  s.key("Ctrl-F4");  // C0001
+  s.key("End");
+  s.key("Ctrl-F4");  // C0003
+  s.key("Up");
+  for (const char* k : {"Ctrl-B", "F5"}) {
+    SCOPED_TRACE(k);
+    s.advanceTicks(1);
+    const int64_t bells = s.bells();
+    s.key(k);
+    EXPECT_GT(s.bells(), bells);  // refused
+    EXPECT_EQ(barRow(), 2);
+    EXPECT_EQ(companyOn(2), "C0002");
+    EXPECT_FALSE(taggedOn(2));
+    EXPECT_TRUE(taggedOn(1));
+    EXPECT_TRUE(taggedOn(3));
+  }
+}
+
 TEST_F(LogTagging, DeletingTheOnlyRecordLeadsToTheEmptyTableNotice) {
-  entryForm() = [] {
-    if (mouse::FORMACTION.ACTION != 3) return;
+  frame::procedures().ADDDATA = [] {
+    if (frame::FORMACTION.ACTION != mouse::Action::kDelete) return;
     FLIGHTS.remove();
-    mouse::FORMACTION.ACTION = 0;
+    frame::FORMACTION.ACTION = mouse::Action::kNone;
   };
   auto& s = open({{.date = day(10), .company = "ONLY"}});
   s.key("Del");
   EXPECT_EQ(companyOn(1), "");
-  s.key("Down");
-  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
+  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");  // at once
 }
 
 TEST_F(LogTagging, CopyStartsTheFormWithTheRecordAndHighlightsTheSavedCopy) {
   std::vector<std::string> seen;
-  entryForm() = [&] {
+  frame::procedures().ADDDATA = [&] {
     seen.push_back(std::string(store::text(FLI.COMPANY)));
-    if (mouse::FORMACTION.ACTION != 1) return;
+    if (frame::FORMACTION.ACTION != mouse::Action::kAdd) return;
     store::assign(FLI.COMPANY, "COPY");
     FLIGHTS.add();
-    mouse::FORMACTION.ACTION = 0;
+    frame::FORMACTION.ACTION = mouse::Action::kNone;
   };
   auto& s = open(FlightsFolder::daily(30));
   s.key("Down");

@@ -91,7 +91,7 @@ TEST(AkaGlyphsArea, Bytes) {
 
 TEST(FormAreas, Layout) {
   FormAction a;
-  a.ACTION = 2;
+  a.ACTION = mouse::Action::kChange;
   a.FORMACTIVE = 1;
   EXPECT_EQ(bytesOf(a, 0, 4), (std::vector<uint8_t>{2, 0, 1, 0}));
   EXPECT_EQ(sizeof(FormMsg), 30u);

@@ -18,6 +18,7 @@
 #include "mouse/mouse_kit.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
+#include "runtime/pc/new_run.h"
 #include "runtime/pc/runtime.h"
 
 namespace wb::mouse::testing {
@@ -76,7 +77,7 @@ class KitTest : public ::testing::Test {
         backend_(time_),
         machine_(backend_, time_),
         runtime_(machine_) {
-    resetMouseAreas();
+    pc::startNewRun();
   }
   ~KitTest() override { resetKit(); }
 
@@ -126,6 +127,13 @@ class KitTest : public ::testing::Test {
   std::string clickWord() const { return std::string(textOf(MOUSESTATE.CLICKWORD)); }
 
   pc::Display& display() { return machine_.display(); }
+
+  // The areas an application hands the kit, as at program start.
+  MouseState MOUSESTATE;
+  HotWords HOTWORDS = initialHotWords();
+  FormAction FORMACTION;
+  FormMsg FORMMSG = blanks<30>();
+  MouseDisplay MOUSEDISPLAY = initialMouseDisplay();
 
   pc::ManualTimeSource time_;
   ScriptBackend backend_;

@@ -1,7 +1,7 @@
 // The company look-up of the entry form and the airline list behind it.
 #include <gtest/gtest.h>
 
-#include "mouse/form_globals.h"
+#include "frame/globals.h"
 #include "reference_fixture.h"
 
 namespace wb::reference {
@@ -33,7 +33,7 @@ TEST_F(AirlineLookup, ABlankCompanyOpensTheListAndEscThereKeepsTheAction) {
   s.key("Esc");
   EXPECT_FALSE(listOpen());
   ASSERT_TRUE(formOpen());
-  EXPECT_EQ(mouse::FORMACTION.ACTION, 1);
+  EXPECT_EQ(static_cast<int>(frame::FORMACTION.ACTION), 1);
   EXPECT_EQ(formMessage(), "     Record will be Added     ");
   EXPECT_EQ(formText(9, 15, 15), std::string(15, ' '));
   // Still on the company: Enter asks again, and this time a name is picked.
@@ -71,6 +71,22 @@ TEST_F(AirlineLookup, AnUnknownCompanyIsAddedToTheListAndPicked) {
   EXPECT_EQ(str(flights()[1].COMPANY, 6), "Pan Am");
 }
 
+TEST_F(AirlineLookup, AnUnknownNameOpensTheListAtItsPlaceAfterAKnownOneWasFound) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Alpha", "Delta", "Lufthansa", "Zulu"});
+  toCompany();
+  s.type("Delta");
+  s.key("Enter");  // found
+  ASSERT_FALSE(listOpen());
+  s.key("F3");
+  toCompany();
+  s.type("Eastern");
+  s.key("Enter");
+  ASSERT_TRUE(listOpen()) << s.dump();
+  const screen::Position l = find("Lufthansa");
+  ASSERT_NE(l.row, 0);
+  EXPECT_EQ(s.attr(l.row, l.col), 0x70) << s.dump();  // the first name after the typed one
+}
+
 TEST_F(AirlineLookup, AChangedNameMovesToItsPlaceAndADeletedOneLeavesTheList) {
   auto& s = open({{.date = day(1), .company = "Delta"}}, {"Alaska", "Delta", "United"});
   toCompany();
@@ -93,7 +109,8 @@ TEST_F(AirlineLookup, AChangedNameMovesToItsPlaceAndADeletedOneLeavesTheList) {
   EXPECT_EQ(airlines().size(), 2u);
   s.key("Esc");
   EXPECT_FALSE(listOpen());
-  EXPECT_EQ(mouse::FORMACTION.ACTION, 1);
+  EXPECT_EQ(static_cast<int>(frame::FORMACTION.ACTION), 1);
+  EXPECT_EQ(formMessage(), "     Record will be Added     ");  // its own, not the list's form's
 }
 
 }  // namespace

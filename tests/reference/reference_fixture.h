@@ -17,7 +17,7 @@ using log::testing::Pair;
 inline void wireReferenceTables() {
   frame::procedures().ADDCITIES = ADDCITIES;
   frame::procedures().PLACEMILES = PLACEMILES;
-  log::airlineList() = AIRLIST;
+  frame::procedures().AIRLIST = AIRLIST;
 }
 
 class ReferenceTest : public log::testing::EntryTest {

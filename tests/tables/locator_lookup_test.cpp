@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "mouse/form_globals.h"
+#include "frame/globals.h"
 #include "mouse/kit.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/headless/scenario.h"
+#include "runtime/pc/new_run.h"
 #include "runtime/screen/screen.h"
 #include "store/airlines.h"
 #include "tables/locator.h"
@@ -24,7 +24,7 @@ namespace {
 
 using decl::AIR;
 using decl::AIRLINES;
-using mouse::MOUSESTATE;
+using frame::MOUSESTATE;
 
 const char* const kNames[] = {"Aeroflot", "Alaska", "Boston Air", "Bonanza",
                               "Braniff",  "Delta",  "Eastern",    "Frontier"};
@@ -49,10 +49,7 @@ class TableLocator : public ::testing::Test {
     }
     AIRLINES.close();
     AIRLINES.setFolder("");
-    mouse::resetKit();
-    MOUSESTATE = mouse::MouseState{};
-    mouse::FORMACTION = mouse::FormAction{};
-    resetTableGlobals();
+    pc::startNewRun();
   }
   ~TableLocator() override {
     run_.reset();
@@ -63,8 +60,8 @@ class TableLocator : public ::testing::Test {
   headless::Scenario& run(std::function<void()> procedure) {
     run_ = std::make_unique<headless::Scenario>(
         [procedure = std::move(procedure)] {
-          mouse::MOUSERESET(MOUSESTATE, mouse::HOTWORDS, mouse::FORMACTION, mouse::FORMMSG,
-                            mouse::MOUSEDISPLAY);
+          mouse::MOUSERESET(MOUSESTATE, frame::HOTWORDS, frame::FORMACTION, frame::FORMMSG,
+                            frame::MOUSEDISPLAY);
           AIRLINES.open();
           procedure();
         },
@@ -136,14 +133,14 @@ TEST_F(TableLocator, ACompanyNotInTheListAsksForAPickWithTheActionSaved) {
     form.display();
     std::array<char, 15> company;
     for (const Case& c : cases) {
-      mouse::FORMACTION.ACTION = 2;
+      frame::FORMACTION.ACTION = mouse::Action::kChange;
       MOUSESTATE.LASTKEY = c.lastKey;
       company = mouse::fixedText<15>(c.typed);
-      int16_t savedAction = 0;
+      mouse::Action savedAction = mouse::Action::kNone;
       const int32_t answer =
           REQLOOKUP(AIR.AIRLINE, company, AIRLINES, decl::AIR_AIRLINES, savedAction);
-      seen.push_back({answer, mouse::FORMACTION.ACTION});
-      saved.push_back(savedAction);
+      seen.push_back({answer, static_cast<int16_t>(frame::FORMACTION.ACTION)});
+      saved.push_back(static_cast<int16_t>(savedAction));
     }
   });
   ASSERT_EQ(seen.size(), 4u);

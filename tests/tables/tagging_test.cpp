@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "frame/globals.h"
 #include "mouse/kit.h"
 #include "mouse/mouse_kit.h"
-#include "mouse/mouse_state.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/pc/keys.h"
 #include "store/flights.h"
@@ -15,7 +15,7 @@ namespace wb::tables {
 namespace {
 
 using decl::FLIGHTS;
-using mouse::MOUSESTATE;
+using frame::MOUSESTATE;
 using testing::Flight;
 using testing::FlightsFolder;
 
@@ -66,8 +66,8 @@ class TagTableOnLog : public TagTable {
     MOUSESTATE = mouse::MouseState{};
     scenario_ = std::make_unique<headless::Scenario>(
         [procedure = std::move(procedure)] {
-          mouse::MOUSERESET(MOUSESTATE, mouse::HOTWORDS, mouse::FORMACTION, mouse::FORMMSG,
-                            mouse::MOUSEDISPLAY);
+          mouse::MOUSERESET(MOUSESTATE, frame::HOTWORDS, frame::FORMACTION, frame::FORMMSG,
+                            frame::MOUSEDISPLAY);
           FLIGHTS.open();
           procedure();
           FLIGHTS.close();

@@ -68,6 +68,21 @@ TEST_F(ViewerTest, KeysMoveThroughTheLinesAndTellWhereItStands) {
   EXPECT_EQ(viewer.key(word("Esc")), Viewer::Outcome::kLeave);
 }
 
+TEST_F(ViewerTest, TheWheelScrollsThreeLinesANotch) {
+  const std::pair<uint16_t, std::string_view> notches[] = {
+      {Viewer::kWheelDown, "entry 4 "}, {Viewer::kWheelDown, "entry 7 "},
+      {Viewer::kWheelUp, "entry 4 "},   {Viewer::kWheelUp, "entry 1 "},
+      {Viewer::kWheelUp, "entry 1 "},
+  };
+  for (const auto& [notch, first] : notches) {
+    EXPECT_EQ(viewer.key(notch), Viewer::Outcome::kStay);
+    EXPECT_EQ(shown(4).substr(0, 8), first);
+  }
+  viewer.key(word("End"));
+  viewer.key(Viewer::kWheelDown);
+  EXPECT_EQ(shown(4).substr(0, 8), "entry 80");
+}
+
 TEST_F(ViewerTest, HelpShowsOnF1AndAnyKeyClosesIt) {
   viewer.key(word("F1"));
   EXPECT_TRUE(viewer.helpShown());

@@ -14,9 +14,12 @@
 #include "mouse/mouse_kit.h"
 #include "reference/airline_list.h"
 #include "reference/city_pairs.h"
+#include "reports/report_menus.h"
 #include "runtime/pc/machine.h"
 #include "runtime/screen/help.h"
 #include "runtime/term/run_on_terminal.h"
+#include "tools/calc_screen.h"
+#include "tools/calendar_screen.h"
 #include "tools/color_setup.h"
 
 namespace wb::app {
@@ -33,11 +36,14 @@ bool localeIsUtf8() {
 void registerProcedures() {
   auto& slots = frame::procedures();
   slots.SET_COLOR = tools::SET_COLOR;
+  slots.MTCAL = tools::MTCAL;
   slots.MTMAIN = log::MTMAIN;
   slots.ADDCITIES = reference::ADDCITIES;
   slots.PLACEMILES = reference::PLACEMILES;
-  log::entryForm() = [] { log::ADDDATA(); };
-  log::airlineList() = reference::AIRLIST;
+  slots.PRINTRPTS = reports::PRINTRPTS;
+  slots.ADDDATA = [] { log::ADDDATA(); };
+  slots.AIRLIST = reference::AIRLIST;
+  slots.MTCALC = tools::MTCALC;
 }
 
 int runWingbook() {

@@ -32,6 +32,10 @@ class ColorMap {
   std::array<uint8_t, kSize> map_{};
 };
 
+// The text cursor's two shapes on the PC: the usual line under the character, and the block that
+// covers it (editors show it while typing overwrites).
+enum class CursorShape : uint8_t { kLine, kBlock };
+
 // A saved rectangle of the display, for windows that restore what lay beneath them.
 struct Region {
   int row = 1, col = 1, rows = 0, cols = 0;
@@ -65,6 +69,11 @@ class Display {
     cursorOn_ = on;
   }
   bool cursorVisible() const { return cursorOn_; }
+  void setCursorShape(CursorShape shape) {
+    if (cursorShape_ != shape) ++version_;
+    cursorShape_ = shape;
+  }
+  CursorShape cursorShape() const { return cursorShape_; }
 
   Region save(int row, int col, int rows, int cols) const;
   void restore(const Region& region);
@@ -86,6 +95,7 @@ class Display {
   ColorMap colorMap_;
   int cursorRow_ = 1, cursorCol_ = 1;
   bool cursorOn_ = true;
+  CursorShape cursorShape_ = CursorShape::kLine;
   int lastRow_ = 1, lastCol_ = 1, lastWidth_ = 0;
   uint64_t version_ = 0;
 };

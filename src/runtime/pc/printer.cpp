@@ -59,7 +59,11 @@ std::string Printer::destination() const {
 }
 
 bool Printer::printLine(std::string_view text) {
-  const std::string utf8 = cp437ToUtf8(withoutTrailingBlanks(text)) + "\n";
+  return print(withoutTrailingBlanks(text) + "\n");
+}
+
+bool Printer::print(std::string_view text) {
+  const std::string utf8 = cp437ToUtf8(text);
   if (const auto lp = findProgram("lp")) return pipeToLp(lp->string(), utf8);
   std::ofstream prn("PRN", std::ios::app | std::ios::binary);
   prn << utf8;

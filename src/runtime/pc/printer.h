@@ -11,6 +11,8 @@ class Printer {
  public:
   // Prints one line of code page 437 text; false when it could not be printed.
   bool printLine(std::string_view text);
+  // Prints code page 437 text as it is, in one job: its line ends and form feeds are its own.
+  bool print(std::string_view text);
   // Where the lines go: "lp" or "PRN".
   std::string destination() const;
 };

@@ -34,6 +34,7 @@ int Runtime::run(const std::function<void()>& mainProcedure) {
   for (;;) {
     try {
       base();
+      status = endStatus_;
       break;
     } catch (Restart& r) {
       base = std::move(r.base);

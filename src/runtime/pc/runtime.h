@@ -29,8 +29,8 @@ struct Restart {
   std::function<void()> base;
 };
 
-// The process status of a program ended by an exception that nothing caught (sysexits'
-// EX_SOFTWARE).
+// The process status of a program that could not go on: a stop box ended it, or an exception
+// that nothing caught (sysexits' EX_SOFTWARE).
 inline constexpr int kFailureStatus = 70;
 
 class Runtime {
@@ -47,6 +47,9 @@ class Runtime {
   int run(const std::function<void()>& mainProcedure);
   void setExit(std::function<void()> procedure) { exit_ = std::move(procedure); }
   [[noreturn]] void restart(std::function<void()> base);
+  // The status of a run that ends by its base procedure returning (0 unless set): a program
+  // that ends because it cannot go on sets kFailureStatus before its restart.
+  void setEndStatus(int status) { endStatus_ = status; }
 
   void setKeyboardHook(KeyboardHook* hook) { hook_ = hook; }
   KeyboardHook* keyboardHook() const { return hook_; }
@@ -94,6 +97,7 @@ class Runtime {
   bool inIdle_ = false;
   std::function<void()> exit_;
   bool exitRan_ = false;
+  int endStatus_ = 0;
 };
 
 // The runtime the program runs on; set while a Runtime exists.

@@ -49,9 +49,10 @@ void Screen::accept() {
       next_ = clampField(current + 1);
       return;
     }
-    // The field holds text its picture refuses: the user has to mend it.
+    // The field holds text its picture refuses: the user has to mend it, and may type it anew.
     immediate_ = false;
     beep();
+    if (edit_.field == current) edit_.fresh = true;
   }
   struct Leaving {
     int& editing;
@@ -122,6 +123,7 @@ void Screen::startEdit(int n) {
   edit_.shownBefore = state(n).shown;
   edit_.cursor = static_cast<int>(edit_.text.size());
   edit_.fresh = true;
+  setInsertMode(false);
 }
 
 void Screen::drawEdit() {
@@ -130,7 +132,8 @@ void Screen::drawEdit() {
   const int width = pictureOf(n).width;
   state(n).shown = fitted(edit_.text, width);
   writeAt(f.row, f.col, state(n).shown, f.editAttr.value_or(fieldAttr(f)));
-  cursorAt(at_.row + f.row - 1, at_.col + f.col - 1 + std::min(edit_.cursor, width - 1));
+  cursorAt(at_.row + f.row - 1, at_.col + f.col - 1 + std::min(edit_.cursor, width - 1),
+           insertMode() ? pc::CursorShape::kLine : pc::CursorShape::kBlock);
 }
 
 Screen::Step Screen::editEntry(int n) {
@@ -152,7 +155,9 @@ Screen::Step Screen::editEntry(int n) {
       case key::kDown:
       case key::kUp:
         if (f.var.bound() && !storeText(n, text)) {
+          // Refused: the next character typed starts the field afresh, as on arriving at it.
           beep();
+          edit_.fresh = true;
           continue;
         }
         edit_.field = 0;

@@ -16,10 +16,11 @@
 // - starts at the selected field (nextField()); a field without a variable completes at once;
 // - entry fields: typed characters go through the field's picture (refused ones beep); the first
 //   character typed on arriving at a field replaces its text; Left, Right, Home, End, Backspace
-//   and Del edit, Ins switches inserting and overwriting; Enter and Down complete the field and
-//   end the accept; Up stores the field and moves back a field; Esc first undoes the typing in the
-//   field and, with nothing typed, moves back a field. Text the picture refuses is not stored:
-//   the accept beeps and stays on the field;
+//   and Del edit; typing overwrites (a block cursor) until Ins switches to inserting (a line
+//   cursor), and every field starts overwriting; Enter and Down complete the field and end the
+//   accept; Up stores the field and moves back a field; Esc first undoes the typing in the field
+//   and, with nothing typed, moves back a field. Text the picture refuses is not stored: the
+//   accept beeps and stays on the field, and the next character typed replaces the text;
 // - pause and prompt fields complete with any key (Esc and Up included);
 // - menu fields: Up/Left and Down/Right move among the items, Home and End to the first and last,
 //   a character to the next item starting with it; Enter completes, Esc moves back;

@@ -14,7 +14,7 @@ namespace {
 struct Services {
   std::optional<uint8_t> override;
   std::vector<Screen*> screens;
-  bool insert = true;
+  bool insert = false;
   std::function<void()> stopQuit;
 };
 
@@ -65,9 +65,10 @@ void detail::popScreen(Screen* screen) {
   s.erase(std::remove(s.begin(), s.end(), screen), s.end());
 }
 
-void cursorAt(int row, int col) {
+void cursorAt(int row, int col, pc::CursorShape shape) {
   auto& d = pc::machine().display();
   d.setCursor(row, col);
+  d.setCursorShape(shape);
   d.showCursor(true);
 }
 
@@ -137,7 +138,13 @@ StopAnswer stopBox(std::string_view message) {
   }
   putMapped(top + rows - 3, left + 3, center(kStopPrompt, static_cast<int>(inner)), kStopAttr);
 
+  // The box reads the keys as typed: a keyboard hook that renames keys (Ctrl-Q to a word) must
+  // not hide its answers from it.
+  pc::Runtime& rt = pc::runtime();
+  pc::KeyboardHook* const hook = rt.keyboardHook();
+  rt.setKeyboardHook(nullptr);
   auto restore = [&] {
+    rt.setKeyboardHook(hook);
     d.restore(beneath);
     d.setCursor(cursorRow, cursorCol);
     d.showCursor(cursorOn);
@@ -145,7 +152,7 @@ StopAnswer stopBox(std::string_view message) {
   StopAnswer answer;
   try {
     for (;;) {
-      const int key = pc::runtime().ask();
+      const int key = rt.ask();
       if (key == pc::key::kEsc || key == pc::key::kCtrlEsc || key == pc::key::kCtrlLetter + 'Q') {
         answer = StopAnswer::kQuit;
         break;
@@ -168,10 +175,24 @@ void setStopQuit(std::function<void()> quit) {
   services().stopQuit = std::move(quit);
 }
 
-void stop(std::string_view message) {
-  if (stopBox(message) == StopAnswer::kGoOn) return;
+namespace {
+
+[[noreturn]] void endAfterStop() {
+  pc::runtime().setEndStatus(pc::kFailureStatus);
   if (services().stopQuit) services().stopQuit();
   pc::runtime().restart([] {});
+}
+
+}  // namespace
+
+void stop(std::string_view message) {
+  if (stopBox(message) == StopAnswer::kGoOn) return;
+  endAfterStop();
+}
+
+void stopFatal(std::string_view message) {
+  stopBox(message);
+  endAfterStop();
 }
 
 }  // namespace wb::screen

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/pc/display.h"
+
 namespace wb::screen {
 
 class Screen;
@@ -21,8 +23,8 @@ std::optional<uint8_t> colorOverride();
 // The screen opened last and not yet closed; nullptr when none is open.
 Screen* currentScreen();
 
-// The cursor, in display coordinates.
-void cursorAt(int row, int col);
+// The cursor, in display coordinates; the block shape shows that typing overwrites.
+void cursorAt(int row, int col, pc::CursorShape shape = pc::CursorShape::kLine);
 void cursorOff();
 
 // BEEP.
@@ -32,7 +34,8 @@ void beep();
 // the extra blank on the left), cut to width.
 std::string center(std::string_view text, int width);
 
-// Ins in an entry field switches between inserting and overwriting, for the whole run.
+// Typing in an entry field overwrites until Ins switches to inserting; each field's editing
+// starts overwriting again.
 bool insertMode();
 void setInsertMode(bool on);
 
@@ -40,8 +43,11 @@ void setInsertMode(bool on);
 // Esc, Ctrl-Esc and Ctrl-Q answer kQuit; Enter and Ctrl-Enter kGoOn; other keys beep.
 enum class StopAnswer : uint8_t { kQuit, kGoOn };
 StopAnswer stopBox(std::string_view message);
-// The same, and on kQuit the program ends through the quit procedure (which must not return).
+// The same, and on kQuit the program ends through the quit procedure (which must not return),
+// with pc::kFailureStatus.
 void stop(std::string_view message);
+// STOP for a condition the program cannot go on from: whatever the answer, it ends so.
+[[noreturn]] void stopFatal(std::string_view message);
 // The way STOP ends the program. By default a restart at an empty base procedure: every active
 // procedure is abandoned (their windows close), the exit procedure runs and the program ends.
 // The application installs its own way out here (a restart at a base procedure of its own).

@@ -723,8 +723,16 @@ void InputDecoder::kittyKey(std::string_view body, std::vector<InputEvent>& out)
 }
 
 void InputDecoder::mouse(int code, int col, int row, bool release, std::vector<InputEvent>& out) {
-  if (code < 0 || (code & (64 | 128))) return;  // the wheel and extra buttons are not used
+  if (code < 0 || (code & 128)) return;  // extra buttons are not used
   const int button = code & 3;
+  if (code & 64) {
+    // The wheel: notches up and down, never released; sideways notches are not used.
+    if (button > 1 || (code & 32)) return;
+    InputEvent e = simple(Kind::kWheel);
+    e.wheel = button == 0 ? -1 : 1;
+    out.push_back(e);
+    return;
+  }
   const bool motion = code & 32;
   uint8_t bit = button == 0   ? pc::MouseReport::kLeft
                 : button == 1 ? pc::MouseReport::kMiddle

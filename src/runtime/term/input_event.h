@@ -18,6 +18,7 @@ struct InputEvent {
     kLockKey,     // NumLock, CapsLock or ScrollLock pressed: `lock` is the flag bit to toggle
     kFocusOut,    // the terminal lost the keyboard focus
     kKittyFlags,  // the terminal answered the keyboard-protocol query: it has the protocol
+    kWheel,       // one notch of the mouse wheel: `wheel` says which way
   };
   Kind kind = Kind::kKey;
   uint16_t word = 0;
@@ -26,6 +27,7 @@ struct InputEvent {
   uint8_t mods = 0;
   bool modsKnown = false;
   uint8_t lock = 0;
+  int8_t wheel = 0;  // -1 up (away from the user), +1 down
   pc::MouseReport mouse;
 
   friend bool operator==(const InputEvent&, const InputEvent&) = default;

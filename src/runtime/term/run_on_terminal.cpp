@@ -24,6 +24,7 @@ int runOnTerminal(std::string_view programName, const std::function<void()>& pro
   TerminalOptions options;
   options.programName = name;
   options.colorMode = colorModeFor(std::getenv("COLORTERM"));
+  options.cursorStyle = cursorStyleFor(std::getenv("TERM"));
   TerminalBackend backend(*tty, options);
   if (configure) configure(backend);
   pc::SystemTimeSource time;

@@ -42,6 +42,7 @@ void ScreenWriter::invalidate() {
   row_ = col_ = -1;
   attr_ = -1;
   cursorShown_ = -1;
+  shapeShown_ = -1;
 }
 
 void ScreenWriter::moveTo(int row, int col, std::string& out) {
@@ -150,6 +151,11 @@ void ScreenWriter::render(const pc::Display& display, std::string& out) {
   if (display.cursorVisible()) {
     moveTo(std::clamp(display.cursorRow(), 1, kRows) - 1,
            std::clamp(display.cursorCol(), 1, kCols) - 1, out);
+    const auto shape = display.cursorShape();
+    if (shapeShown_ != static_cast<int>(shape)) {
+      out += cursorShapeSequence(cursorStyle_, shape);
+      shapeShown_ = static_cast<int>(shape);
+    }
     if (cursorShown_ != 1) out += "\x1b[?25h";
     cursorShown_ = 1;
   } else if (cursorShown_ != 0) {

@@ -7,15 +7,18 @@
 #include <string>
 
 #include "runtime/pc/display.h"
+#include "runtime/term/cursor_shape.h"
 #include "runtime/term/sgr.h"
 
 namespace wb::term {
 
 class ScreenWriter {
  public:
-  explicit ScreenWriter(ColorMode mode) : mode_(mode) {}
+  explicit ScreenWriter(ColorMode mode, CursorStyle cursorStyle = CursorStyle::kNone)
+      : mode_(mode), cursorStyle_(cursorStyle) {}
 
-  // Appends to `out` what turns the last flushed screen into `display` (cells, then the cursor).
+  // Appends to `out` what turns the last flushed screen into `display` (cells, then the cursor
+  // with its shape).
   void render(const pc::Display& display, std::string& out);
   // The terminal's screen is no longer what was flushed (start, a child program, a resize): the
   // next render clears it and writes every cell.
@@ -32,6 +35,7 @@ class ScreenWriter {
   void writeCell(const pc::Cell& cell, std::string& out);
 
   ColorMode mode_;
+  CursorStyle cursorStyle_;
   const GlyphOverride* override_ = nullptr;
   GlyphOverride overrideShown_{};
   std::array<pc::Cell, kRows * kCols> shown_{};
@@ -39,6 +43,7 @@ class ScreenWriter {
   int row_ = -1, col_ = -1;  // where the terminal's cursor is (0-based), -1 when unknown
   int attr_ = -1;            // the terminal's rendition, -1 when unknown
   int cursorShown_ = -1;     // 1 shown, 0 hidden, -1 unknown
+  int shapeShown_ = -1;      // the pc::CursorShape the terminal shows, -1 unknown
 };
 
 }  // namespace wb::term

@@ -30,7 +30,9 @@ std::atomic<bool> suspended{false}, resized{false}, continued{false};
 std::atomic<int> terminateRequests{0};
 
 constexpr std::array<int, 3> kTerminating = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::array<int, 5> kCrashing = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGQUIT asks for the end with a core image, as a crash gives one: the terminal comes back
+// first all the same.
+constexpr std::array<int, 6> kCrashing = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 constexpr std::array<int, 4> kOther = {SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE};
 constexpr int kHandled = kTerminating.size() + kCrashing.size() + kOther.size();
 std::array<struct sigaction, kHandled> previous;

@@ -1,6 +1,6 @@
 // Signals while the program owns the terminal: Ctrl-C from outside, kill and hang-up end the
-// program through its exit procedure; a crash puts the terminal back before the process dies;
-// a resize and a continue after a stop wake the waiting backend.
+// program through its exit procedure; a crash or a quit signal puts the terminal back before the
+// process dies; a resize and a continue after a stop wake the waiting backend.
 #pragma once
 
 #include <termios.h>

@@ -73,7 +73,7 @@ std::string wrapMessage(std::string_view text, int width) {
 }  // namespace
 
 TerminalBackend::TerminalBackend(Tty& tty, TerminalOptions options)
-    : tty_(tty), options_(std::move(options)), writer_(options_.colorMode) {}
+    : tty_(tty), options_(std::move(options)), writer_(options_.colorMode, options_.cursorStyle) {}
 
 TerminalBackend::~TerminalBackend() {
   stop();
@@ -86,6 +86,7 @@ std::string TerminalBackend::setupSequence() {
 std::string TerminalBackend::restoreSequence() const {
   std::string s;
   if (kitty_) s += kKittyPop;
+  s += cursorResetSequence(options_.cursorStyle);  // the terminal's own shape
   s += kRestore;
   return s;
 }
@@ -108,8 +109,7 @@ void TerminalBackend::takeTerminal() {
   publishRestore();
   writer_.invalidate();
   decoder_.reset();
-  resizePending_ = true;
-  resizeAt_ = Clock::time_point{};
+  checkSize();
 }
 
 void TerminalBackend::stop() {
@@ -230,6 +230,8 @@ void TerminalBackend::service(pc::Machine& machine, int64_t timeoutMicros) {
   if (decoder_.waitingForTimeout() && microsSince(lastByteAt_, now) >= options_.escapeDelayMicros) {
     decoder_.timeout(events_);
   }
+  // Input is judged by the size the terminal has now, not by the one last drawn.
+  if (resizePending_ && microsSince(resizeAt_, now) >= options_.resizeSettleMicros) checkSize();
   deliver(machine);
   if (lost_) machine.requestTerminate(1);
 }
@@ -255,11 +257,33 @@ void TerminalBackend::setModifiers(pc::Machine& machine, uint8_t bits) {
   bios.setFlags(static_cast<uint8_t>((bios.flags() & ~kModifierBits) | (bits & kModifierBits)));
 }
 
+// While the notice about the size shows, the screen is not there to be acted on: keys, clicks
+// and lock keys typed then are dropped. The terminal's own answers and states still count.
+bool TerminalBackend::isUserInput(const InputEvent& e) {
+  using Kind = InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::kKey:
+    case Kind::kKeypad:
+    case Kind::kMouse:
+    case Kind::kReject:
+    case Kind::kAltTap:
+    case Kind::kLockKey:
+    case Kind::kWheel:
+      return true;
+    case Kind::kModifiers:
+    case Kind::kFocusOut:
+    case Kind::kKittyFlags:
+      return false;
+  }
+  return false;
+}
+
 void TerminalBackend::deliver(pc::Machine& machine) {
   using Kind = InputEvent::Kind;
   for (size_t i = 0; i < events_.size(); ++i) {
     const InputEvent& e = events_[i];
     if (e.modsKnown) setModifiers(machine, e.mods);
+    if (tooSmall_ && isUserInput(e)) continue;
     switch (e.kind) {
       case Kind::kKey:
         machine.typeAhead(e.word);
@@ -283,6 +307,9 @@ void TerminalBackend::deliver(pc::Machine& machine) {
         break;
       case Kind::kAltTap:
         if (altTap_) altTap_(machine);
+        break;
+      case Kind::kWheel:
+        if (wheel_) wheel_(machine, e.wheel);
         break;
       case Kind::kModifiers:
         break;

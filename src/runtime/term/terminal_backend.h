@@ -19,6 +19,7 @@ namespace wb::term {
 struct TerminalOptions {
   std::string programName;  // named in the message about a terminal that is too small
   ColorMode colorMode = ColorMode::k16;
+  CursorStyle cursorStyle = CursorStyle::kNone;
   // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
   int64_t escapeDelayMicros = 40'000;
   // A resize storm is drawn once, when no resize has come for this long.
@@ -48,6 +49,10 @@ class TerminalBackend : public pc::Backend {
     writer_.setGlyphOverride(table);
   }
   void setAltTapHandler(std::function<void(pc::Machine&)> handler) { altTap_ = std::move(handler); }
+  // Notches of the mouse wheel (-1 up, +1 down); without a handler the wheel is not used.
+  void setWheelHandler(std::function<void(pc::Machine&, int)> handler) {
+    wheel_ = std::move(handler);
+  }
   // The terminal's size changed: checked and drawn once the resizes settle.
   void resized();
   bool kittyKeyboard() const { return kitty_; }
@@ -64,6 +69,7 @@ class TerminalBackend : public pc::Backend {
   void service(pc::Machine& machine, int64_t timeoutMicros);
   void readInput(Clock::time_point now);
   void deliver(pc::Machine& machine);
+  static bool isUserInput(const InputEvent& e);
   void setModifiers(pc::Machine& machine, uint8_t bits);
   void takeTerminal();
   void checkSize();
@@ -78,6 +84,7 @@ class TerminalBackend : public pc::Backend {
   std::vector<InputEvent> events_;
   std::string out_;
   std::function<void(pc::Machine&)> altTap_;
+  std::function<void(pc::Machine&, int)> wheel_;
   bool active_ = false, suspended_ = false, lost_ = false;
   bool kitty_ = false;
   bool tooSmall_ = false;

@@ -87,4 +87,12 @@ start_probe
 kill -TERM "$(pane '#{pane_pid}')"
 expect_line "exit 143"
 expect_pane '#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag}' "0 0 0"
+t kill-session -t probe
+
+# SIGQUIT ends it at once, as its default does, but the terminal still comes back first.
+start_probe
+kill -QUIT "$(pane '#{pane_pid}')"
+expect_pane '#{pane_dead}' "1"
+expect_pane '#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag}' "0 0 0"
+grep -q '^exit' "$log" && fail "a quit signal went through the exit path"
 echo "term e2e: all checks passed"

@@ -64,15 +64,33 @@ TEST_F(Form, StartsByPassingTheHiddenFieldWithoutReadingAKey) {
 TEST_F(Form, TypingAndEditingKeysShapeTheTextThatEnterStores) {
   Screen s(def);
   s.select(4);
-  // Replace on first character, then: Home, Del, Right, insert, End, Backspace, Ins overwrite.
+  // Replace on first character, then: Home, Del, Right, overwrite, End, Backspace, Ins insert,
+  // Ins overwrite again.
   rig.keys({"abcdef", "Home", "Del", "Right", "X", "End", "Backspace", "Left", "Left", "Ins", "Z",
-            "Ins", "Enter"});
+            "Ins", "Y", "Enter"});
   s.accept();
   EXPECT_EQ(s.field(), 4);
   EXPECT_EQ(s.keyCode(), key::kEnter);
   EXPECT_EQ(s.nextField(), 5);
-  EXPECT_EQ(name(), "bXcZe          ");
-  EXPECT_EQ(rig.rowText(5, 11, 15), "bXcZe          ");
+  EXPECT_EQ(name(), "bXZYe          ");
+  EXPECT_EQ(rig.rowText(5, 11, 15), "bXZYe          ");
+}
+
+TEST_F(Form, TheCursorShowsOverwritingAsABlockAndEachFieldStartsSo) {
+  auto& d = rig.machine.display();
+  Screen s(def);
+  s.select(4);
+  rig.keys({"ab", "Ins"});
+  EXPECT_THROW(s.accept(), pc::Terminate);
+  EXPECT_EQ(d.cursorShape(), pc::CursorShape::kLine);  // inserting
+  rig.keys({"Home", "c", "Ins"});
+  EXPECT_THROW(s.accept(), pc::Terminate);
+  EXPECT_EQ(d.cursorShape(), pc::CursorShape::kBlock);
+  EXPECT_EQ(rig.rowText(5, 11, 3), "cab");
+  rig.keys({"Ins", "Enter"});
+  s.accept();  // field 4 completes inserting ...
+  EXPECT_THROW(s.accept(), pc::Terminate);
+  EXPECT_EQ(d.cursorShape(), pc::CursorShape::kBlock);  // ... and field 5 starts overwriting
 }
 
 TEST_F(Form, TheFirstCharacterReplacesTheShownText) {
@@ -247,6 +265,30 @@ TEST_F(Form, ImmediateCompletionReadsNoKeyAndLastsUntilAPlainSelect) {
   EXPECT_EQ(s.field(), 5);
   EXPECT_EQ(s.keyCode(), key::kEnter);
   EXPECT_NE(rig.biosPointers(), before);
+}
+
+TEST_F(Form, ARefusedValueIsTypedOverWhetherEnterOrAnImmediateCompletionRefusedIt) {
+  for (const char* ending : {"Enter", "Ctrl-Enter"}) {
+    SCOPED_TRACE(ending);
+    rec.date = 0;
+    Screen s(def);
+    s.select(2);
+    rig.runtime.alert(key::kCtrlEnter, key::kCtrlEnter);
+    rig.keys({"02/30/92", ending});
+    if (std::string_view(ending) == "Enter") {
+      EXPECT_THROW(s.accept(), pc::Terminate);  // refused: still on the field, waiting
+    } else {
+      s.accept();
+      s.select(2, Completion::kImmediate);
+      EXPECT_THROW(s.accept(), pc::Terminate);  // refused at once: back to typing
+    }
+    EXPECT_EQ(rec.date, 0);
+    rig.keys({"121326", "Enter"});
+    s.accept();
+    EXPECT_EQ(s.field(), 2);
+    EXPECT_EQ(rec.date, pc::dateOf(12, 13, 2026));
+    rig.runtime.clearAlerts();
+  }
 }
 
 TEST_F(Form, MenuMovesAmongItemsAndStoresTheChosenText) {

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "rig.h"
 #include "runtime/screen/screen.h"
@@ -116,19 +119,23 @@ TEST_F(HelpFolder, F1InAnAcceptShowsTheScreensTopicWhenTheFieldHasNone) {
   EXPECT_EQ(s.field(), 2);
 }
 
+// The help files as the build ships them (ctest names the build folder).
+fs::path shippedHelp(const char* name) {
+  const char* build = std::getenv("WB_BINARY_DIR");
+  EXPECT_NE(build, nullptr) << "run through ctest, which sets WB_BINARY_DIR";
+  return fs::path(build ? build : ".") / "share/wingbook" / name;
+}
+
+std::string readHelpFile(const char* name) {
+  std::ifstream in(shippedHelp(name));
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 // Every topic the program asks for is in the help sources, with some text.
 TEST(HelpTexts, EveryTopicThatTheScreensNameIsWritten) {
-  // The build's compiler cache may shorten __FILE__ to a relative path: ctest names the sources.
-  const char* root = std::getenv("WB_SOURCE_DIR");
-  ASSERT_NE(root, nullptr) << "run through ctest, which sets WB_SOURCE_DIR";
-  const fs::path sources = fs::path(root) / "data/help";
-  auto read = [&](const char* name) {
-    std::ifstream in(sources / name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  const std::string wing = read("winghelp.txt");
+  const std::string wing = readHelpFile("WINGHELP.HLP");
   for (const char* topic : {"MTMAINF", "DATEHELP", "APHELP", "COMPHELP", "FRHELP", "TOHELP",
                             "MILEHELP", "BONHELP", "TYPEHELP", "POSTHELP", "AIRTABLE", "AIRFORM",
                             "CITTABLE", "CITYFORM", "REPSELEC", "COLORPIC"}) {
@@ -136,12 +143,67 @@ TEST(HelpTexts, EveryTopicThatTheScreensNameIsWritten) {
     ASSERT_TRUE(t.has_value()) << topic;
     EXPECT_FALSE(t->title.empty()) << topic;
     EXPECT_GE(t->lines.size(), 2u) << topic;
-    EXPECT_LE(t->lines.size(), 19u) << topic << " must fit the help window without scrolling";
   }
-  for (const char* file : {"mtcalc.txt", "mtcal.txt"}) {
-    EXPECT_TRUE(findTopic(read(file), "C1").has_value()) << file;
+  for (const char* file : {"MTCALC.HLP", "MTCAL.HLP"}) {
+    EXPECT_TRUE(findTopic(readHelpFile(file), "C1").has_value()) << file;
   }
-  EXPECT_TRUE(findTopic(read("mtcal.txt"), "C2").has_value());
+  EXPECT_TRUE(findTopic(readHelpFile("MTCAL.HLP"), "C2").has_value());
+  // The log's keys that have no word on its menu bar.
+  const auto log = findTopic(wing, "MTMAINF");
+  std::string all;
+  for (const auto& l : log->lines) all += l + "\n";
+  for (const char* key : {"Ctrl-T", "Ctrl-F4", "Ctrl-A", "Ctrl-U", "Ctrl-]", "Esc on an empty"}) {
+    EXPECT_NE(all.find(key), std::string::npos) << key;
+  }
+}
+
+// Each topic drawn in the help window: every line of its source on a row of its own, whole,
+// with nothing left to scroll to.
+TEST(HelpTexts, EveryTopicFitsItsWindowWithoutABrokenLine) {
+  for (const char* file : {"WINGHELP.HLP", "MTCALC.HLP", "MTCAL.HLP"}) {
+    const std::string text = readHelpFile(file);
+    setHelpFile(shippedHelp(file).string());
+    // The topics and their source lines, blank lines at either end left out.
+    std::vector<std::pair<std::string, std::vector<std::string>>> topics;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with('[')) {
+        topics.push_back({line.substr(1, line.find(']') - 1), {}});
+      } else if (!topics.empty()) {
+        while (line.ends_with(' ')) line.pop_back();
+        topics.back().second.push_back(line);
+      }
+    }
+    for (auto& [topic, lines] : topics) {
+      SCOPED_TRACE(std::string(file) + " " + topic);
+      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+      while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+      Rig rig;
+      EXPECT_THROW(showHelp(topic), pc::Terminate);
+      // The window's rows as drawn: between the top and bottom edges, inside the side edges.
+      std::vector<std::string> shown;
+      bool inside = false, scrolls = false;
+      for (int r = 0; r < pc::Display::kRows; ++r) {
+        std::string row;
+        for (int c = 0; c < pc::Display::kCols; ++c)
+          row += static_cast<char>(rig.backend.atWait[static_cast<size_t>(r * 80 + c)].ch);
+        if (row.find('\xC9') != std::string::npos) {
+          inside = true;
+        } else if (row.find('\xC8') != std::string::npos) {
+          scrolls = row.find("more") != std::string::npos;
+          break;
+        } else if (inside) {
+          const size_t left = row.find('\xBA'), right = row.rfind('\xBA');
+          std::string body = row.substr(left + 2, right - left - 2);
+          while (body.ends_with(' ')) body.pop_back();
+          shown.push_back(body);
+        }
+      }
+      EXPECT_FALSE(scrolls);
+      EXPECT_EQ(shown, lines);
+    }
+  }
+  setHelpFile("");
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST(FormScenario, DateEntryHelpAndTheStopBox) {
   run.key("Enter");
   EXPECT_GT(run.bells(), bells);
   EXPECT_EQ(date, 0);
-  run.key("Esc");  // undo the typing
+  // The refused date is typed over, the cursor a block while typing overwrites.
+  EXPECT_EQ(run.machine().display().cursorShape(), pc::CursorShape::kBlock);
   run.type("121326");
   run.key("Enter");
   EXPECT_EQ(date, pc::dateOf(12, 13, 2026));
@@ -60,7 +61,7 @@ TEST(FormScenario, DateEntryHelpAndTheStopBox) {
   run.key("Esc");
   EXPECT_TRUE(run.finished());
   EXPECT_FALSE(ended);
-  EXPECT_EQ(run.exitStatus(), 0);
+  EXPECT_EQ(run.exitStatus(), pc::kFailureStatus);
   setHelpFile("");
 }
 

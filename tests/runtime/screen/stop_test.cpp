@@ -57,7 +57,7 @@ TEST(Stop, QuitEndsTheProgramThroughTheInstalledProcedureAndTheExitRunsOnce) {
     after = true;
   });
   setStopQuit(nullptr);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, pc::kFailureStatus);  // it could not go on: not a success
   EXPECT_FALSE(after);
   EXPECT_EQ(bailouts, 1);
   EXPECT_EQ(exits, 1);
@@ -73,8 +73,21 @@ TEST(Stop, EnterGoesOnAndTheDefaultQuitEndsTheProgram) {
     stop("fatal");
     after = true;
   });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, pc::kFailureStatus);
   EXPECT_FALSE(after);
+}
+
+TEST(Stop, AFatalStopEndsTheProgramWhateverTheAnswer) {
+  for (const char* answer : {"Enter", "Esc"}) {
+    Rig rig;
+    int exits = 0;
+    rig.runtime.setExit([&] { ++exits; });
+    rig.keys({answer});
+    EXPECT_EQ(rig.runtime.run([] { stopFatal("Can't use DEFAULTS:FILE NOT FOUND"); }),
+              pc::kFailureStatus)
+        << answer;
+    EXPECT_EQ(exits, 1) << answer;
+  }
 }
 
 }  // namespace

@@ -142,6 +142,14 @@ TEST_F(TermBackend, KeysArriveAsKeyboardWords) {
   EXPECT_EQ(keys(5), (std::vector<uint16_t>{0x5400, 0x1414, 0x0082, 0x1C0A, 0x8A00}));
 }
 
+TEST_F(TermBackend, TheTerminalsOwnCursorShapeComesBack) {
+  TerminalOptions options;
+  options.cursorStyle = CursorStyle::kDecscusr;
+  TerminalBackend shaped(*tty_, options);
+  EXPECT_NE(shaped.restoreSequence().find("\x1b[0 q"), std::string::npos);
+  EXPECT_EQ(backend_->restoreSequence().find(" q"), std::string::npos);  // none was set
+}
+
 TEST_F(TermBackend, LoneEscWaitsOnlyForTheDelay) {
   TerminalOptions options;
   options.escapeDelayMicros = 0;
@@ -169,6 +177,19 @@ TEST_F(TermBackend, MouseReportsCarryShiftIntoTheFlagByte) {
   auto release = mouse();
   ASSERT_TRUE(release);
   EXPECT_FALSE(machine_->bios().flags() & pc::flag::kLeftShift);
+}
+
+TEST_F(TermBackend, TheWheelReachesOnlyAProgramThatAsksForIt) {
+  start();
+  type("\x1b[<64;10;5M\x1b[<65;10;5Mx");
+  EXPECT_EQ(keys(1), (std::vector<uint16_t>{pc::wordForChar('x')}));
+  EXPECT_FALSE(machine_->takeMouseReport());
+  std::vector<int> notches;
+  backend_->setWheelHandler([&](pc::Machine&, int notch) { notches.push_back(notch); });
+  type("\x1b[<65;10;5M\x1b[<64;10;5M");
+  for (int i = 0; i < 50 && notches.size() < 2; ++i) backend_->wait(*machine_, 100'000);
+  EXPECT_EQ(notches, (std::vector<int>{1, -1}));
+  EXPECT_FALSE(runtime_->keyWaiting());
 }
 
 TEST_F(TermBackend, DragFloodKeepsTheLatestPosition) {
@@ -232,8 +253,7 @@ TEST_F(TermBackend, PresentWritesOnlyWhatChanged) {
 
 TEST_F(TermBackend, TooSmallTerminalShowsWhyUntilItIsLargeEnough) {
   setSize(60, 20);
-  start();
-  backend_->present(machine_->display());
+  ASSERT_TRUE(backend_->start());  // says so at once, before anything is drawn
   ASSERT_TRUE(readUntil("60 x 20"));
   EXPECT_NE(output_.find("Probe needs a terminal of at least 80 x 25;"), std::string::npos);
   EXPECT_TRUE(backend_->tooSmall());
@@ -250,6 +270,26 @@ TEST_F(TermBackend, TooSmallTerminalShowsWhyUntilItIsLargeEnough) {
   ASSERT_TRUE(readUntil("ready"));
   EXPECT_NE(output_.find("\x1b[2J"), std::string::npos);
   EXPECT_FALSE(backend_->tooSmall());
+}
+
+TEST_F(TermBackend, InputWhileTheTerminalIsTooSmallIsDropped) {
+  setSize(60, 20);
+  start();
+  // Up, Enter, a click and NumLock: none of them may reach the screen nobody sees.
+  // The terminal's answer to the keyboard-protocol query comes after them and is taken: once it
+  // is, they have been read.
+  type("\x1b[A\r\x1b[<0;10;5M\x1b[<0;10;5m\x1b[57360u\x1b[?0u");
+  for (int i = 0; i < 50 && !backend_->kittyKeyboard(); ++i) backend_->wait(*machine_, 100'000);
+  ASSERT_TRUE(backend_->kittyKeyboard());
+  EXPECT_FALSE(runtime_->keyWaiting());
+  EXPECT_FALSE(machine_->takeMouseReport());
+  EXPECT_TRUE(machine_->bios().flags() & pc::flag::kNumLock);
+  // Once the terminal is large enough, keys count again; nothing typed before comes late.
+  setSize(80, 25);
+  backend_->resized();
+  type("x");
+  EXPECT_EQ(keys(1), (std::vector<uint16_t>{pc::wordForChar('x')}));
+  EXPECT_FALSE(runtime_->keyWaiting());
 }
 
 TEST_F(TermBackend, ChildProgramGetsTheNormalTerminalAndAFullRepaintFollows) {

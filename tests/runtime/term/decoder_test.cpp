@@ -287,13 +287,27 @@ const MouseCase kMice[] = {
     {"drag outside clipped",
      "\x1b[<0;5;5M\x1b[<32;90;1M",
      {{MK::kPress, L, 5, 5, false}, {MK::kMotion, L, 1, 80, false}}},
-    {"wheel and bare motion ignored", "\x1b[<64;1;1M\x1b[<65;1;1M\x1b[<35;4;4M", {}},
+    {"sideways wheel, extra buttons and bare motion ignored",
+     "\x1b[<66;1;1M\x1b[<67;1;1M\x1b[<128;1;1M\x1b[<35;4;4M",
+     {}},
     {"old X10 report",
      "\x1b[M !!\x1b[M#!!",
      {{MK::kPress, L, 1, 1, false}, {MK::kRelease, 0, 1, 1, false}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(TermMouse, MouseTable, testing::ValuesIn(kMice));
+
+TEST(TermDecoder, WheelNotchesAreEventsOfTheirOwnAndLeaveTheButtonsAlone) {
+  // Up, down, up with Shift, up in the old form; then a drag goes on after a notch.
+  const auto e = decodeAll(
+      "\x1b[<64;10;5M\x1b[<65;10;5M\x1b[<68;1;1M\x1b[M`!!\x1b[<0;1;1M\x1b[<65;1;1M\x1b[<32;2;1M");
+  std::vector<int> wheel;
+  for (const auto& ev : e)
+    if (ev.kind == Kind::kWheel) wheel.push_back(ev.wheel);
+  EXPECT_EQ(wheel, (std::vector<int>{-1, 1, -1, -1, 1}));
+  ASSERT_EQ(e.back().kind, Kind::kMouse);
+  EXPECT_EQ(e.back().mouse, (pc::MouseReport{MK::kMotion, L, 1, 2, false}));
+}
 
 TEST(TermDecoder, ShiftClickSetsTheShiftFlag) {
   auto e = decodeAll("\x1b[<4;5;6M\x1b[<16;5;6m");

@@ -121,6 +121,44 @@ TEST_F(TermWriter, CursorShownAtItsPlaceAndHiddenOnce) {
   EXPECT_EQ(flush(), "\x1b[?25l");
 }
 
+// The shape goes with a shown cursor, once per change, in the terminal's own form; a repaint
+// sends it again (a child program may have changed it).
+TEST(TermCursorShape, SentWhenItChangesInTheTerminalsForm) {
+  struct Case {
+    CursorStyle style;
+    const char *line, *block;
+  } cases[] = {{CursorStyle::kDecscusr, "\x1b[3 q", "\x1b[1 q"},
+               {CursorStyle::kLinuxConsole, "\x1b[?2c", "\x1b[?6c"},
+               {CursorStyle::kNone, "", ""}};
+  for (const auto& c : cases) {
+    pc::Display display;
+    ScreenWriter writer(ColorMode::k16, c.style);
+    std::string out;
+    auto flush = [&] {
+      out.clear();
+      writer.render(display, out);
+      return out;
+    };
+    display.setCursor(1, 1);
+    EXPECT_TRUE(flush().ends_with(std::string(c.line) + "\x1b[?25h"));
+    display.setCursorShape(pc::CursorShape::kBlock);
+    EXPECT_EQ(flush(), c.block);
+    EXPECT_EQ(flush(), "");
+    display.showCursor(false);
+    display.setCursorShape(pc::CursorShape::kLine);
+    EXPECT_EQ(flush(), "\x1b[?25l");  // a hidden cursor's shape waits until it shows
+    display.showCursor(true);
+    EXPECT_EQ(flush(), std::string(c.line) + "\x1b[?25h");
+    writer.invalidate();
+    EXPECT_NE(flush().find(std::string(c.line) + "\x1b[?25h"), std::string::npos);
+  }
+  EXPECT_EQ(cursorStyleFor("xterm-256color"), CursorStyle::kDecscusr);
+  EXPECT_EQ(cursorStyleFor("tmux-256color"), CursorStyle::kDecscusr);
+  EXPECT_EQ(cursorStyleFor("linux"), CursorStyle::kLinuxConsole);
+  EXPECT_EQ(cursorStyleFor("dumb"), CursorStyle::kNone);
+  EXPECT_EQ(cursorStyleFor(nullptr), CursorStyle::kNone);
+}
+
 TEST_F(TermWriter, GlyphOverrideShowsInPlaceOfTheCodePageAndRepaintsWhenItChanges) {
   ScreenWriter::GlyphOverride glyphs{};
   writer.setGlyphOverride(&glyphs);

@@ -1,21 +1,21 @@
-#include "reference/record_form.h"
+#include "tables/record_form.h"
 
 #include <string>
 
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 #include "frame/form_message.h"
+#include "frame/globals.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"
-#include "mouse/form_globals.h"
-#include "mouse/mouse_state.h"
+#include "mouse/fixed_text.h"
 #include "runtime/pc/keys.h"
 #include "runtime/screen/services.h"
 
-namespace wb::reference {
+namespace wb::tables {
 namespace {
 
-using mouse::FORMACTION;
-using mouse::MOUSESTATE;
+using frame::FORMACTION;
+using frame::MOUSESTATE;
 namespace key = pc::key;
 
 constexpr std::string_view kRecord = "Record";
@@ -25,7 +25,7 @@ constexpr std::string_view kRecord = "Record";
 void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
   screen::Screen& s = window.screen();
   int16_t jump = 0;
-  const int16_t entryAction = FORMACTION.ACTION;
+  const mouse::Action entryAction = FORMACTION.ACTION;
   frame::FORMMESSAGE(kRecord);
   for (;;) {
     form.beforePass();
@@ -42,12 +42,12 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
     }
     const int field = s.field();
     if (field == 1) {
-      if (FORMACTION.ACTION == 3) s.select(form.confirmField);
+      if (FORMACTION.ACTION == mouse::Action::kDelete) s.select(form.confirmField);
       continue;
     }
     if (field == form.confirmField) {
       const int k = MOUSESTATE.LASTKEY;
-      if (FORMACTION.ACTION != 3 || k == key::kEnter || k == key::kCtrlEnter) {
+      if (FORMACTION.ACTION != mouse::Action::kDelete || k == key::kEnter || k == key::kCtrlEnter) {
         s.select(form.writeField);
       } else {
         screen::beep();
@@ -57,7 +57,7 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
     }
     if (field == form.writeField) {
       // Ok completes the last field without passing the ones between: their checks run here.
-      if (FORMACTION.ACTION != 3) {
+      if (FORMACTION.ACTION != mouse::Action::kDelete) {
         bool refused = false;
         for (int f = 2; f < form.writeField && !refused; ++f) {
           if (!form.check(f)) {
@@ -67,10 +67,16 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
           }
         }
         if (refused) continue;
+        if (const RecordForm::Missing m = form.missing(); m.field != 0) {
+          screen::beep();
+          mouse::setText(frame::FORMMSG, m.message);
+          s.select(m.field);
+          continue;
+        }
       }
-      const std::string error = form.write();
-      if (!error.empty()) screen::stop(error);
-      FORMACTION.ACTION = 0;
+      const store::Status st = form.write();
+      if (!st.ok()) screen::stop(st.text());
+      FORMACTION.ACTION = mouse::Action::kNone;
       return;
     }
     if (field > 1 && field < form.writeField && MOUSESTATE.LASTKEY != key::kEsc &&
@@ -81,4 +87,4 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
   }
 }
 
-}  // namespace wb::reference
+}  // namespace wb::tables

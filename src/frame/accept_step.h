@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "mouse/mouse_state.h"
+
 namespace wb::screen {
 class Screen;
 }
@@ -18,13 +20,13 @@ namespace wb::frame {
 
 // Key codes with a meaning in the frame.
 namespace code {
-inline constexpr int kFieldClick = 3;
+inline constexpr int kFieldClick = mouse::kFieldClickWord;
 inline constexpr int kCancel = 4;
 inline constexpr int kLookup = 5;
 inline constexpr int kQuit = 6;
 inline constexpr int kAdd = 9, kChange = 10, kDelete = 11;
-inline constexpr int kWord = 12;
-inline constexpr int kAlerted14 = 14;
+inline constexpr int kWord = mouse::kNamedCommandWord;
+inline constexpr int kReserved = 14;  // alerted, with no meaning of its own in the frame
 }  // namespace code
 
 // A range of key codes to alert (both ends included).

@@ -2,9 +2,11 @@
 // screen, the quit word, and the keys of the runtime that the forms rely on.
 #include <gtest/gtest.h>
 
+#include "frame/globals.h"
 #include "frame_fixture.h"
 #include "runtime/pc/dates.h"
 #include "runtime/pc/keys.h"
+#include "runtime/screen/services.h"
 #include "test_form.h"
 
 namespace wb::frame {
@@ -31,6 +33,19 @@ class AcceptTest : public FrameTest {
 
   TestForm form;
 };
+
+TEST_F(AcceptTest, TheStopBoxTakesCtrlQAlthoughTheKitNamesItAsAWord) {
+  bool wentOn = false;
+  auto& s = withFrame([&] {
+    screen::stop("DISK FULL");
+    wentOn = true;
+  });
+  s.start();
+  ASSERT_TRUE(shows("'DISK FULL'")) << s.dump();
+  s.key("Ctrl-Q");
+  EXPECT_TRUE(s.finished()) << s.dump();
+  EXPECT_FALSE(wentOn);
+}
 
 TEST_F(AcceptTest, TheHiddenStartFieldPassesWithoutAKey) {
   startForm();
@@ -85,7 +100,7 @@ TEST_F(AcceptTest, CtrlEnterF2AndOkCompleteTheLastFieldFromAnyField) {
     EXPECT_TRUE(f.completed);
     EXPECT_TRUE(s.finished());
     run_.reset();
-    testing::freshRun();
+    pc::startNewRun();
   }
 }
 
@@ -114,7 +129,7 @@ TEST_F(AcceptTest, CancelAndEscLeaveUnlessNoEscapeCtrlEscAlways) {
     EXPECT_EQ(f.left, c.leaves);
     EXPECT_EQ(s.finished(), c.leaves);
     run_.reset();
-    testing::freshRun();
+    pc::startNewRun();
   }
 }
 
@@ -182,7 +197,7 @@ TEST_F(AcceptTest, SpaceEndsTheAcceptOnACheckBoxReachedByMovingBack) {
   int endedOn = 0, endKey = 0;
   auto& s = withFrame([&] {
     OPENSCREEN window(form.def, 0, {});
-    mouse::MOUSESTATE.TOGGLEON[1] = 1;  // field 2 is a check box
+    MOUSESTATE.TOGGLEON[1] = 1;  // field 2 is a check box
     window->select(3);
     window->accept();
     endedOn = window->field();
@@ -235,13 +250,13 @@ TEST_F(AcceptTest, AnImpossibleDateIsRefusedAndTheFieldStays) {
 }
 
 TEST(CommandWord, LeadingBlanksGoToTheEndAndLettersAreCapitalised) {
-  mouse::setText(mouse::MOUSESTATE.CLICKWORD, "  find Mileage");
+  mouse::setText(MOUSESTATE.CLICKWORD, "  find Mileage");
   setCommandWord();
-  EXPECT_EQ(std::string(mouse::textOf(mouse::MOUSESTATE.COMMANDWORD)), "FIND MILEAGE        ");
-  mouse::setText(mouse::MOUSESTATE.CLICKWORD, "tooLs");
+  EXPECT_EQ(std::string(mouse::textOf(MOUSESTATE.COMMANDWORD)), "FIND MILEAGE        ");
+  mouse::setText(MOUSESTATE.CLICKWORD, "tooLs");
   setCommandWord();
-  EXPECT_EQ(mouse::trimmedRight(mouse::textOf(mouse::MOUSESTATE.COMMANDWORD)), "TOOLS");
-  mouse::MOUSESTATE = mouse::MouseState{};
+  EXPECT_EQ(mouse::trimmedRight(mouse::textOf(MOUSESTATE.COMMANDWORD)), "TOOLS");
+  MOUSESTATE = mouse::MouseState{};
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "frame/accept_test.h"
+#include "frame/accept_step.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,6 @@
 
 #include "frame/globals.h"
 #include "frame/startup.h"
-#include "mouse/mouse_state.h"
 #include "runtime/pc/bios_keyboard.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
@@ -17,15 +16,15 @@
 namespace wb::frame {
 namespace {
 
-using mouse::MOUSESTATE;
 namespace key = pc::key;
 
-// The keys that end every accept: Ctrl-Enter, Ctrl-Esc, a word, field click to quit, 14.
+// The keys that end every accept: Ctrl-Enter, Ctrl-Esc, a word, field click to quit, the reserved
+// code.
 constexpr KeyRange kFrameKeys[] = {{key::kCtrlEnter, key::kCtrlEnter},
                                    {key::kCtrlEsc, key::kCtrlEsc},
                                    {code::kWord, code::kWord},
                                    {code::kFieldClick, code::kQuit},
-                                   {code::kAlerted14, code::kAlerted14}};
+                                   {code::kReserved, code::kReserved}};
 
 // The BIOS keyboard buffer's head and tail pointers, as PEEK reads them.
 uint32_t bufferPointers() {
