@@ -1,0 +1,26 @@
+// A flight log in CSV, read and checked whole: the entries of its good rows, and the problems of
+// the others. The file is good when there are no problems; an import writes nothing otherwise.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "import/problems.h"
+#include "store/flights.h"
+
+namespace wb::importer {
+
+struct FlightCsv {
+  std::vector<decl::FlightsRecord> flights;  // in the file's order
+  ProblemList problems;
+};
+
+// Hears how far reading has come: bytes read of the file's.
+using ReadProgress = std::function<void(uint64_t done, uint64_t total)>;
+
+// Rows whose fields are all blank are passed over (spreadsheets write them at the end).
+FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress = {});
+
+}  // namespace wb::importer

@@ -1,0 +1,200 @@
+#include "import/flight_row.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "import/blanks.h"
+#include "import/flight_columns.h"
+#include "runtime/pc/cp437.h"
+#include "runtime/screen/picture.h"
+#include "runtime/store/fields.h"
+
+namespace wb::importer {
+
+namespace {
+
+using screen::Picture;
+
+constexpr std::string_view kDateForms = "mm/dd/yy, mm/dd/yyyy or yyyy-mm-dd";
+
+// A column with what checking it needs: its picture and where its field lies in the record.
+struct ColumnCheck {
+  const FlightColumn* column;
+  Picture picture;
+  const store::FieldDecl* field;
+  std::string numberRange;  // "from 0 to 9,999,999" for number pictures
+};
+
+const store::FieldDecl* fieldNamed(std::string_view name) {
+  for (const store::FieldDecl& f : decl::FLIGHTS_DECL.fields) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+const std::vector<ColumnCheck>& columnChecks() {
+  static const std::vector<ColumnCheck> checks = [] {
+    std::vector<ColumnCheck> out;
+    for (const FlightColumn& c : flightColumns()) {
+      ColumnCheck check{&c, Picture::parse(c.picture).value_or(Picture{}), fieldNamed(c.field), {}};
+      if (check.picture.kind == Picture::Kind::kNumber) {
+        const double largest = std::pow(10.0, check.picture.integerDigits()) - 1;
+        std::string shown = screen::formatNumber(check.picture, largest);
+        shown.erase(0, shown.find_first_not_of(' '));
+        check.numberRange = "from 0 to " + shown;
+      }
+      out.push_back(std::move(check));
+    }
+    return out;
+  }();
+  return checks;
+}
+
+bool isDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// yyyy-mm-dd in the form's own order, mm/dd/yyyy; other text as it is.
+std::string inFormOrder(std::string_view date) {
+  const size_t first = date.find('-');
+  const size_t second = first == std::string_view::npos ? first : date.find('-', first + 1);
+  if (second == std::string_view::npos) return std::string(date);
+  const std::string_view year = date.substr(0, first);
+  const std::string_view month = date.substr(first + 1, second - first - 1);
+  const std::string_view day = date.substr(second + 1);
+  if (year.size() != 4 || !isDigits(year) || month.size() > 2 || !isDigits(month) ||
+      day.size() > 2 || !isDigits(day)) {
+    return std::string(date);
+  }
+  return std::string(month) + "/" + std::string(day) + "/" + std::string(year);
+}
+
+uint8_t* fieldBytes(decl::FlightsRecord& record, const store::FieldDecl& f) {
+  return reinterpret_cast<uint8_t*>(&record) + f.offset;
+}
+
+void storeText(decl::FlightsRecord& record, const store::FieldDecl& f, std::string_view text) {
+  uint8_t* at = fieldBytes(record, f);
+  const size_t n = std::min<size_t>(text.size(), f.length);
+  std::memset(at, ' ', f.length);
+  std::memcpy(at, text.data(), n);
+}
+
+void storeNumber(decl::FlightsRecord& record, const store::FieldDecl& f, int32_t value) {
+  *reinterpret_cast<store::LongField*>(fieldBytes(record, f)) = value;
+}
+
+// The value refused, with why; nullopt when it was taken into the record.
+std::optional<std::string> takeValue(const ColumnCheck& check, std::string_view value,
+                                     decl::FlightsRecord& record) {
+  const Picture& p = check.picture;
+  const store::FieldDecl& field = *check.field;
+  const std::string_view bare = withoutBlanks(value);
+  if (!check.column->items.empty()) {
+    for (std::string_view item : check.column->items) {
+      if (!bare.empty() && bare.size() <= item.size() &&
+          pc::cp437Upper(bare) == pc::cp437Upper(item.substr(0, bare.size()))) {
+        storeText(record, field, item);
+        return std::nullopt;
+      }
+    }
+    return quoted(value) + " is not " + listOf(check.column->items, "or") +
+           " (or their first letters)";
+  }
+  switch (p.kind) {
+    case Picture::Kind::kDate: {
+      const auto date = screen::parse(p, inFormOrder(bare));
+      if (!date || date->number == 0) {
+        return quoted(value) + " is not a date (" + std::string(kDateForms) + ")";
+      }
+      storeNumber(record, field, static_cast<int32_t>(date->number));
+      return std::nullopt;
+    }
+    case Picture::Kind::kNumber: {
+      const auto number = screen::parse(p, bare);
+      if (!number) return quoted(value) + " is not a number " + check.numberRange;
+      storeNumber(record, field, static_cast<int32_t>(number->number));
+      return std::nullopt;
+    }
+    case Picture::Kind::kText: {
+      for (size_t i = 0; i < value.size(); ++i) {
+        if (!screen::acceptChar(p, static_cast<uint8_t>(value[i]))) {
+          return "character " + std::to_string(i + 1) + " is a control character";
+        }
+      }
+      const auto text = screen::parse(p, value);
+      if (!text) {
+        return quoted(value) + " is longer than " + std::to_string(p.width) + " characters";
+      }
+      storeText(record, field, text->text);
+      return std::nullopt;
+    }
+    case Picture::Kind::kNone:
+      break;
+  }
+  return std::nullopt;
+}
+
+// What a new entry starts with on the form: blank texts, zero numbers, the first item of a menu.
+void takeDefault(const ColumnCheck& check, decl::FlightsRecord& record) {
+  if (!check.column->items.empty()) {
+    storeText(record, *check.field, check.column->items.front());
+  } else if (check.picture.kind == Picture::Kind::kText) {
+    storeText(record, *check.field, "");
+  } else {
+    storeNumber(record, *check.field, 0);
+  }
+}
+
+}  // namespace
+
+bool checkFlightRow(const ColumnPlaces& places, std::span<const std::string> fields,
+                    Encoding encoding, int line, ProblemList& problems,
+                    decl::FlightsRecord& record) {
+  if (fields.size() != places.fieldCount) {
+    problems.add({line, "",
+                  "has " + std::to_string(fields.size()) + " fields; the header has " +
+                      std::to_string(places.fieldCount)});
+    return false;
+  }
+  const auto& checks = columnChecks();
+  bool good = true;
+  std::string value;
+  for (size_t k = 0; k < checks.size(); ++k) {
+    const ColumnCheck& check = checks[k];
+    const std::string_view column = check.column->name;
+    const int at = places.fieldOf[k];
+    if (at < 0) {
+      takeDefault(check, record);
+      continue;
+    }
+    if (const auto bad = toPc(fields[static_cast<size_t>(at)], encoding, value)) {
+      problems.add({line, std::string(column), bad->reason});
+      good = false;
+      continue;
+    }
+    if (withoutBlanks(value).empty()) {
+      if (check.column->required) {
+        problems.add({line, std::string(column), "blank, but required"});
+        good = false;
+      }
+      takeDefault(check, record);
+      continue;
+    }
+    if (auto refused = takeValue(check, value, record)) {
+      problems.add({line, std::string(column), std::move(*refused)});
+      good = false;
+    }
+  }
+  return good;
+}
+
+}  // namespace wb::importer
