@@ -1,10 +1,14 @@
-// The FLIGHTS workload in our store and in SQLite 3, side by side. SQLite gets a table with an
-// integer rowid and two NOCASE indexes matching our two keys, WAL with synchronous=FULL so that
-// a commit is durable when it returns, as our add, put and delete are. Both live in the same
-// temporary folder on the same disk.
+// The FLIGHTS workload in our store and in SQLite 3, side by side, and what the disk itself
+// allows. SQLite gets a table with an integer rowid and two NOCASE indexes matching our two
+// keys, WAL with synchronous=FULL so that a commit is durable when it returns, as our add, put
+// and delete are. Both live in the same temporary folder on the same disk, beside a file of the
+// data file's size for the floor rows: an overwrite in place made durable by fdatasync, an
+// append made durable, and a sequential read of the data file. At the end the program prints
+// the table of ratios (ratio_table.h).
 //
 // WB_BENCH_N sets the number of flights (default 2000).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -12,10 +16,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ratio_table.h"
 #include "runtime/store/data_header.h"
 #include "runtime/store/os_file.h"
 #include "store/flights.h"
@@ -81,6 +87,7 @@ struct World {
   uint32_t n = 0;
   std::string folder;
   std::string database;
+  std::string floorFile;  // as long as the data file, for the floor rows
   std::vector<FlightsRecord> flights;
 };
 
@@ -111,6 +118,15 @@ void bindFlight(sqlite3_stmt* st, const FlightsRecord& r, int first) {
   sqlite3_bind_int(st, first + 8, r.BONUS);
 }
 
+// The keys: dates without the undated records; program, company and date ignoring case without
+// the wholly blank ones.
+void createIndexes(sqlite3* db) {
+  exec(db, "CREATE INDEX flightlist ON flights(flightdate) WHERE flightdate <> 0");
+  exec(db,
+       "CREATE INDEX companies ON flights(airprogram COLLATE NOCASE, company COLLATE NOCASE, "
+       "flightdate) WHERE NOT (airprogram = '' AND company = '' AND flightdate = 0)");
+}
+
 void makeSqlite(const World& w) {
   sqlite3* db = nullptr;
   check(sqlite3_open(w.database.c_str(), &db), db);
@@ -134,12 +150,7 @@ void makeSqlite(const World& w) {
   }
   sqlite3_finalize(st);
   exec(db, "COMMIT");
-  // The keys: dates without the undated records; program, company and date ignoring case
-  // without the wholly blank ones.
-  exec(db, "CREATE INDEX flightlist ON flights(flightdate) WHERE flightdate <> 0");
-  exec(db,
-       "CREATE INDEX companies ON flights(airprogram COLLATE NOCASE, company COLLATE NOCASE, "
-       "flightdate) WHERE NOT (airprogram = '' AND company = '' AND flightdate = 0)");
+  createIndexes(db);
   exec(db, "ANALYZE");
   sqlite3_close(db);
 }
@@ -169,6 +180,14 @@ void makeOurs(const World& w) {
     std::abort();
 }
 
+void makeFloorFile(World& w) {
+  w.floorFile = w.folder + "/FLOOR.BIN";
+  const uint64_t size = std::filesystem::file_size(w.folder + "/FLIGHTS.DAT");
+  store::OsFile out;
+  if (!out.open(w.floorFile, store::OsFile::Mode::CreateNew) || !out.allocate(size) || !out.flush())
+    std::abort();
+}
+
 World& world() {
   static World w = [] {
     World w;
@@ -179,6 +198,7 @@ World& world() {
     w.flights = makeFlights(w.n);
     makeSqlite(w);
     makeOurs(w);
+    makeFloorFile(w);
     std::atexit([] { std::filesystem::remove_all(world().folder); });
     return w;
   }();
@@ -273,6 +293,56 @@ void BM_FullScanInDateOrder_Ours(benchmark::State& state) {
     benchmark::DoNotOptimize(miles);
   }
 }
+
+// --- the floor: what the disk and the page cache allow --------------------------------------
+
+// Reads the data file from end to end, a megabyte at a time, as a full scan must at least.
+void BM_FullScanInDateOrder_Floor(benchmark::State& state) {
+  const std::string path = world().folder + "/FLIGHTS.DAT";
+  std::vector<uint8_t> buffer(1 << 20);
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t sum = 0;
+    for (off_t at = 0;; at += static_cast<off_t>(buffer.size())) {
+      const ssize_t n = pread(fd, buffer.data(), buffer.size(), at);
+      if (n <= 0) break;
+      sum += buffer[0];
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+// One journal-slot-sized write in place, or at the end, made durable by fdatasync.
+struct FloorWrites {
+  int fd = -1;
+  uint64_t end = 0;
+  std::mt19937 random{7};
+  std::vector<uint8_t> block =
+      std::vector<uint8_t>(store::journalSlotLength(decl::FLIGHTS_DECL.recordLength + 5), 0x5A);
+  FloorWrites() {
+    fd = ::open(world().floorFile.c_str(), O_RDWR | O_CLOEXEC);
+    end = std::filesystem::file_size(world().floorFile);
+  }
+  ~FloorWrites() {
+    // Give back what the appends added, so that every run starts from the same file.
+    if (ftruncate(fd, static_cast<off_t>(
+                          std::filesystem::file_size(world().folder + "/FLIGHTS.DAT"))) != 0)
+      std::abort();
+    ::close(fd);
+  }
+  void overwrite() {
+    const uint64_t at = random() % (end / block.size()) * block.size();
+    if (pwrite(fd, block.data(), block.size(), static_cast<off_t>(at)) < 0 || fdatasync(fd) != 0)
+      std::abort();
+  }
+  void append() {
+    const size_t record = decl::FLIGHTS_DECL.recordLength + 5;
+    if (pwrite(fd, block.data(), record, static_cast<off_t>(end)) < 0 || fdatasync(fd) != 0)
+      std::abort();
+    end += record;
+  }
+};
 
 // --- SQLite ----------------------------------------------------------------------------------
 
@@ -420,7 +490,13 @@ void BM_RelativePosition_Sqlite(benchmark::State& state) {
 
 void BM_RebuildKeys_Sqlite(benchmark::State& state) {
   Sqlite s;
-  for (auto _ : state) exec(s.db, "REINDEX flights");
+  for (auto _ : state) {
+    state.PauseTiming();
+    exec(s.db, "DROP INDEX flightlist");
+    exec(s.db, "DROP INDEX companies");
+    state.ResumeTiming();
+    createIndexes(s.db);
+  }
 }
 
 void BM_FullScanInDateOrder_Sqlite(benchmark::State& state) {
@@ -442,30 +518,35 @@ void BM_FullScanInDateOrder_Sqlite(benchmark::State& state) {
 // --- durable changes, in lockstep ----------------------------------------------------------
 //
 // A durable change costs a flush of the disk, whose time on a shared machine drifts by a
-// factor of several within seconds. The two stores therefore take turns, one change each (in
-// alternating order), so that both meet the same disk; the counters give each one's mean time
-// and the ratio.
+// factor of several within seconds. The two stores and the two floor writes therefore take
+// turns, one change each (in rotating order), so that all meet the same disk; the counters give
+// each one's mean time.
 
 template <typename OursChange, typename SqliteChange>
 void lockstep(benchmark::State& state, OursChange ours, SqliteChange lite) {
   using Clock = std::chrono::steady_clock;
-  Clock::duration oursTime{}, liteTime{};
-  bool oursFirst = true;
+  FloorWrites floor;
+  std::function<void()> turns[] = {ours, lite, [&] { floor.overwrite(); }, [&] { floor.append(); }};
+  constexpr int kTurns = 4;
+  Clock::duration spent[kTurns] = {};
+  int first = 0;
   for (auto _ : state) {
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool isOurs = (turn == 0) == oursFirst;
+    for (int i = 0; i < kTurns; ++i) {
+      const int turn = (first + i) % kTurns;
       const auto start = Clock::now();
-      isOurs ? ours() : lite();
-      (isOurs ? oursTime : liteTime) += Clock::now() - start;
+      turns[turn]();
+      spent[turn] += Clock::now() - start;
     }
-    oursFirst = !oursFirst;
+    first = (first + 1) % kTurns;
   }
   const double n = static_cast<double>(state.iterations());
-  const double o = std::chrono::duration<double, std::micro>(oursTime).count() / n;
-  const double l = std::chrono::duration<double, std::micro>(liteTime).count() / n;
-  state.counters["ours_us"] = o;
-  state.counters["sqlite_us"] = l;
-  state.counters["ours/sqlite"] = o / l;
+  auto mean = [&](int turn) {
+    return std::chrono::duration<double, std::micro>(spent[turn]).count() / n;
+  };
+  state.counters[kOursCounter] = mean(0);
+  state.counters[kSqliteCounter] = mean(1);
+  state.counters[kOverwriteCounter] = mean(2);
+  state.counters[kAppendCounter] = mean(3);
 }
 
 void BM_DurableAdd_Lockstep(benchmark::State& state) {
@@ -577,10 +658,22 @@ PAIR(PositionInKey)
 PAIR(RelativePosition)
 PAIR(RebuildKeys, ->Iterations(3)->Unit(benchmark::kMillisecond))
 PAIR(FullScanInDateOrder, ->Iterations(3)->Unit(benchmark::kMillisecond))
+BENCHMARK(BM_FullScanInDateOrder_Floor)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DurableAdd_Lockstep)->Iterations(400)->UseRealTime();
 BENCHMARK(BM_DurablePut_Lockstep)->Iterations(400)->UseRealTime();
 BENCHMARK(BM_DurableDelete_Lockstep)->Iterations(400)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioTable table;
+  benchmark::RunSpecifiedBenchmarks(&table);
+  table.print(world().n);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,8 +4,8 @@
 // Nothing may crash, and no read or write may stray outside the files.
 //
 // The flags ask for the checksums to be made right after the bytes were mutated (bit 0: the
-// data file's header, bit 1: the key file's header, bit 2: the journal), so that mutations
-// reach the code behind the checks.
+// data file's header, bit 1: the key file's header, bit 2: the journal, bit 3: the key file's
+// pages), so that mutations reach the code behind the checks.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 
 #include "runtime/store/data_file.h"
 #include "runtime/store/data_header.h"
+#include "runtime/store/key_file.h"
+#include "runtime/store/little_endian.h"
 #include "store/flights.h"
 
 namespace {
@@ -37,20 +39,23 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size) {
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-uint32_t get32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
+using store::get32;
+using store::put32;
 
 void reseal(uint8_t flags, std::string& data, std::string& keys) {
   auto* d = reinterpret_cast<uint8_t*>(data.data());
   auto* k = reinterpret_cast<uint8_t*>(keys.data());
   if ((flags & 1) && data.size() >= 64) put32(d + 52, store::crc32(d, 52));
-  if ((flags & 2) && keys.size() >= 4096) {
-    const uint32_t keyCount = std::min<uint32_t>(get32(k + 12), 200);
-    put32(k + 76, store::crc32(k + 128, 16 * keyCount, store::crc32(k, 76)));
+  if ((flags & 2) && keys.size() >= store::kKeyPageSize) {
+    using namespace store::key_header;
+    const uint32_t keyCount = std::min<uint32_t>(get32(k + kKeyCount), 200);
+    put32(k + kChecksum,
+          store::crc32(k + kKeyTable, kKeyEntryLength * keyCount, store::crc32(k, kChecksum)));
+  }
+  if (flags & 8) {
+    for (size_t at = store::kKeyPageSize; at + store::kKeyPageSize <= keys.size();
+         at += store::kKeyPageSize)
+      put32(k + at + store::key_page::kChecksum, store::keyPageChecksum(k + at));
   }
   if ((flags & 4) && data.size() >= 64) {
     const uint32_t slot = decl::FLIGHTS_DECL.recordLength + store::kSlotPrefix;

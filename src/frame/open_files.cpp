@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "frame/globals.h"
 #include "frame/startup.h"
+#include "runtime/pc/machine.h"
 #include "runtime/pc/new_run.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
@@ -61,6 +64,63 @@ store::Status createAndOpen(store::DataFile& file) {
   return file.open();
 }
 
+// Where the rebuilding window counts the work done, after the file's name.
+constexpr int kProgressCol = 62;
+
+// Runs a rebuild (or a repair, which ends with one) in the rebuilding window, which counts it
+// out in per cent; the terminal is served meanwhile (keys typed are kept, the screen follows a
+// resize), so that a long rebuild never looks like a hang.
+store::Status withProgress(store::DataFile& file, Screen& window,
+                           const std::function<store::Status()>& work) {
+  int shown = -1;
+  file.setBuildProgress([&](uint64_t done, uint64_t total) {
+    if (total == 0) return;
+    const int percent = static_cast<int>(std::min<uint64_t>(done, total) * 100 / total);
+    if (percent == shown) return;
+    shown = percent;
+    char text[8];
+    std::snprintf(text, sizeof text, "%3d%%", percent);
+    window.show(1, kProgressCol, text);
+    showing();
+    pc::machine().pump();
+  });
+  const store::Status status = work();
+  file.setBuildProgress({});
+  return status;
+}
+
+std::string fileName(const store::DataFile& file) {
+  return std::filesystem::path(file.path()).filename().string();
+}
+
+// What a repair did, for the stop box.
+std::string repairedText(const store::DataFile& file, const store::RepairReport& r) {
+  std::string text = fileName(file) + " repaired: " + std::to_string(r.records) + " records kept";
+  if (r.bytesDropped > 0)
+    text += ", " + std::to_string(r.bytesDropped) + " bytes of a record cut short left out";
+  if (r.headerRebuilt) text += ", its header made anew";
+  text += ", keys rebuilt. The damaged file is kept as " +
+          std::filesystem::path(r.originalKeptAs).filename().string() + ".";
+  return text;
+}
+
+// A file damaged beyond what its journal mends: with the user's leave (Esc ends the program
+// and changes nothing), repaired, and the stop box says what was done and where the original
+// is.
+store::Status offerRepair(store::DataFile& file) {
+  stop(fileName(file) +
+       " is damaged. Enter repairs it, keeping every whole record; the damaged file is kept "
+       "as it is, under a new name.");
+  Screen rebuilding(kRebuilding);
+  showing();
+  store::RepairReport report;
+  store::Status status = withProgress(file, rebuilding, [&] { return file.repair(report); });
+  rebuilding.close();
+  if (!status) return status;
+  stop(repairedText(file, report));
+  return file.open();
+}
+
 }  // namespace
 
 const ScreenDef& openingWindow() {
@@ -84,9 +144,11 @@ void OPEN1FILE(store::DataFile& file, std::string_view name) {
   if (status.code() == store::kKeyFileMustBeRebuilt) {
     Screen rebuilding(kRebuilding);
     showing();
-    status = file.build();
+    status = withProgress(file, rebuilding, [&] { return file.build(); });
   } else if (status.code() == store::kFileNotFound && CREATEOK == 1) {
     status = createAndOpen(file);
+  } else if (status.code() == store::kDamagedFile) {
+    status = offerRepair(file);
   }
   if (!status) {
     stopFatal("Can't use " + std::string(name) + ":" + std::string(status.text()));

@@ -1,6 +1,8 @@
 // Opening the data files at start-up: each is opened for exclusive use, its keys rebuilt when
-// they are out of step with it, created empty when it is missing and may be created; a file
-// that cannot be used ends the program after the stop box has said why.
+// they are out of step with it (the rebuilding window counting the work), created empty when it
+// is missing and may be created, repaired with the user's leave when it is damaged beyond what
+// its journal mends; a file that cannot be used ends the program after the stop box has said
+// why.
 #pragma once
 
 #include <functional>

@@ -13,6 +13,7 @@
 #include "frame/screen_names.h"
 #include "frame/toggles.h"
 #include "frame/words.h"
+#include "mouse/fixed_text.h"
 #include "mouse/mouse_kit.h"
 #include "mouse/window_style.h"
 #include "runtime/screen/services.h"
@@ -62,14 +63,19 @@ constexpr screen::MenuItem kTypeItems[] = {
     {16, 18, "Air"}, {16, 26, "Car rental"}, {16, 41, "Hotel"}, {16, 51, "Other"}};
 constexpr screen::MenuItem kPostedItems[] = {{20, 52, "Yes"}, {20, 60, "No"}};
 
-// The heads of the two option groups: the current value, in the window's own colour on itself,
-// which the kit compares with the options to draw the radio buttons.
+// The heads of the two option groups: the current choice's first letter (what is stored), in
+// the window's own colour on itself, which the kit compares with the options to draw the radio
+// buttons. The menus keep them in step with the choice as it moves.
 constexpr int kTypeHeadRow = 16, kTypeHeadCol = 62, kPostedHeadRow = 20, kPostedHeadCol = 64;
 const screen::Show kShows[] = {
     {2, 19, "@s30", frame::FORMMSG},
-    {kTypeHeadRow, kTypeHeadCol, "@s1", FLI.TYPE, kHidden},
-    {kPostedHeadRow, kPostedHeadCol, "@s1", FLI.POSTED, kHidden},
 };
+constexpr screen::Field optionGroup(screen::Var var, std::span<const screen::MenuItem> items,
+                                    std::string_view help, int headRow, int headCol) {
+  screen::Field f = screen::menu(var, items, help);
+  f.echo = screen::Field::Echo{.row = headRow, .col = headCol, .width = 1, .attr = kHidden};
+  return f;
+}
 
 const screen::Field kFields[] = {
     screen::hidden(2, 49),
@@ -80,8 +86,8 @@ const screen::Field kFields[] = {
     screen::entry(9, 56, "@u3", FLI.DESTINATION, "TOHELP"),
     screen::entry(12, 12, "@n9,", numbers.miles, "MILEHELP"),
     screen::entry(12, 30, "@n6,", numbers.bonus, "BONHELP"),
-    screen::menu(FLI.TYPE, kTypeItems, "TYPEHELP"),
-    screen::menu(FLI.POSTED, kPostedItems, "POSTHELP"),
+    optionGroup(FLI.TYPE, kTypeItems, "TYPEHELP", kTypeHeadRow, kTypeHeadCol),
+    optionGroup(FLI.POSTED, kPostedItems, "POSTHELP", kPostedHeadRow, kPostedHeadCol),
     screen::hidden(20, 62),
     screen::pause(20, 62),
 };
@@ -143,6 +149,8 @@ bool companyLookedUp(screen::Screen& s) {
     s.select(kCompany + 1);
   }
   FORMACTION.ACTION = saved;
+  // The list's own forms set their message line; the form's own comes back with it.
+  frame::FORMMESSAGE(kRecord);
   return picked;
 }
 
@@ -193,6 +201,7 @@ void ADDDATA(std::optional<mouse::Action> action) {
 
     if (MOUSESTATE.LASTKEY == code::kWord) {
       frame::handleWord(frame::MTMAINHOT);
+      frame::FORMMESSAGE(kRecord);  // a nested form (the city pairs') may have set its own
       continue;
     }
     readClickedOption();
@@ -221,6 +230,13 @@ void ADDDATA(std::optional<mouse::Action> action) {
         }
         break;
       case kWrite: {
+        // A flight without a date is in no order of the log: it could never be seen again.
+        if (FORMACTION.ACTION != Action::kDelete && FLI.FLIGHTDATE == 0) {
+          screen::beep();
+          mouse::setText(frame::FORMMSG, "Enter the flight date");
+          s.select(kDate);
+          break;
+        }
         // Ok completes the last field at once: the company is checked here as well.
         if (FORMACTION.ACTION != Action::kDelete && !companyLookedUp(s)) break;
         s.select(kWrite);

@@ -238,6 +238,9 @@ void FlightLog::namedCommand() {
     } else {
       tables::sortByRecordNumber();
     }
+    // The run left the last tagged record in the buffer: the row under the bar is drawn again
+    // from its own record.
+    readHighlightedForWord();
   }
   redrawAsAsked();
   screen().select();

@@ -21,7 +21,9 @@ constexpr Column kFrom{30, "@s3"};
 constexpr Column kTo{37, "@s3"};
 constexpr Column kMiles{43, "@n9,"};
 constexpr Column kBonus{53, "@n6,"};
-constexpr Column kTotal{63, "@n9,"};
+// Miles and bonus together reach eight digits: one column wider than Miles, to the left, so
+// that it still ends under the heading's column.
+constexpr Column kTotal{62, "@n10,"};
 constexpr int kTagAt = 75;
 constexpr int kRowStart = 2;
 constexpr int kRowWidth = 77;
@@ -37,10 +39,12 @@ const Picture& picture(const Column& c) {
   static const Picture text3 = *Picture::parse(kFrom.picture);
   static const Picture miles = *Picture::parse(kMiles.picture);
   static const Picture bonus = *Picture::parse(kBonus.picture);
+  static const Picture total = *Picture::parse(kTotal.picture);
   if (&c == &kDate) return date;
   if (&c == &kCompany) return text15;
   if (&c == &kFrom || &c == &kTo) return text3;
   if (&c == &kBonus) return bonus;
+  if (&c == &kTotal) return total;
   return miles;
 }
 

@@ -18,14 +18,20 @@ pc::Display& screen() {
 
 }  // namespace
 
-void Kit::runButtonMenu() {
-  const std::optional<int> key = panKey_;
-  panKey_.reset();
+std::vector<size_t> Kit::menuButtons() const {
   const std::vector<ClickRecord>& records = current_.records;
   std::vector<size_t> buttons;
   for (size_t i = 0; i < records.size(); ++i) {
     if (isButton(records[i]) && buttonCells(records[i], 0, 0).width > 0) buttons.push_back(i);
   }
+  return buttons;
+}
+
+void Kit::runButtonMenu() {
+  const std::optional<int> key = panKey_;
+  panKey_.reset();
+  const std::vector<ClickRecord>& records = current_.records;
+  const std::vector<size_t> buttons = menuButtons();
   const pc::Display& d = screen();
   auto cellsOf = [&](size_t pos) {
     return buttonCells(records[buttons[pos]], current_.row, current_.col);

@@ -122,8 +122,9 @@ void drawPressed(pc::Display& display, const ButtonCells& cells) {
 std::array<char, 20> readLabel(const pc::Display& display, const ClickRecord& rec, int originRow,
                                int originCol, const DisplaySet& set, int glyphCells) {
   const ButtonCells cells = buttonCells(rec, originRow, originCol);
+  constexpr int kMostCells = 20;
   int col = cells.col;
-  int count = std::min(cells.width, 20);
+  int count = std::min(cells.width, kMostCells);
   std::string label;
   if (count > 0) {
     const uint8_t first = display.cell(cells.row, col).ch;
@@ -133,12 +134,16 @@ std::array<char, 20> readLabel(const pc::Display& display, const ClickRecord& re
       col += skip;
       count -= skip;
     }
+    // Border cells are left out without counting against the label's cells: the reading goes on
+    // past them, within the record's width.
+    const int last = cells.col + cells.width - 1;
     const bool borders = set.borderChars[0] != ' ';
-    for (int k = 0; k < count; ++k) {
-      const uint8_t ch = display.cell(cells.row, col + k).ch;
+    for (int taken = 0; taken < count && col <= last; ++col) {
+      const uint8_t ch = display.cell(cells.row, col).ch;
       if (borders && (ch == set.borderChars[0] || ch == set.borderChars[1])) continue;
       if (ch == '=' || ch == '-') break;
       label += static_cast<char>(ch);
+      ++taken;
     }
   }
   return fixedText<20>(label);

@@ -199,7 +199,16 @@ void Kit::handlePress(const MouseEvent& e, bool doubleClick) {
   if (hit) {
     ms().HITKIND = hit->kind;
     ms().HITCODE = hit->code;
-    if (isButton(*hit) && hit->code != code::kDoubleClick) pressButton(*hit);
+    if (isButton(*hit) && hit->code != code::kDoubleClick) {
+      pressButton(*hit);
+      // A clicked button is the one chosen last, as one chosen by keys is: the keyboard menu
+      // goes on from it.
+      const std::vector<size_t> buttons = menuButtons();
+      const auto index = static_cast<size_t>(hit - current_.records.data());
+      if (auto it = std::find(buttons.begin(), buttons.end(), index); it != buttons.end()) {
+        lastMenuButton_[current_.id] = static_cast<size_t>(it - buttons.begin());
+      }
+    }
   }
   switch (e.kind) {
     case EventKind::kRightPress:

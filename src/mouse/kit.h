@@ -109,6 +109,7 @@ class Kit : public pc::KeyboardHook {
   void queueButtonWord();
 
   // The keyboard button menu over the current group's buttons (indices into its records).
+  std::vector<size_t> menuButtons() const;
   void runButtonMenu();
   std::optional<size_t> menuInteractive(const std::vector<size_t>& buttons, size_t pos);
   // The next key for the menu, raw from the keyboard buffer; nothing when a mouse event came.

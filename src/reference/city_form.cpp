@@ -6,6 +6,7 @@
 #include "frame/open_screen.h"
 #include "frame/screen_names.h"
 #include "mouse/window_style.h"
+#include "runtime/store/fields.h"
 #include "store/cities.h"
 #include "tables/record_form.h"
 #include "tables/record_list.h"
@@ -123,7 +124,19 @@ void CITYFORM() {
                                        return field != kMileageField ||
                                               (mileage >= 0 && mileage <= kMaxMileage);
                                      },
-                                 .write = writePair});
+                                 .write = writePair,
+                                 .missing =
+                                     [] {
+                                       // A pair without its airports could never be found again.
+                                       constexpr std::string_view kBoth = "Enter both airports";
+                                       if (store::text(CIT.FROM).empty()) {
+                                         return tables::RecordForm::Missing{kFromField, kBoth};
+                                       }
+                                       if (store::text(CIT.TOO).empty()) {
+                                         return tables::RecordForm::Missing{kToField, kBoth};
+                                       }
+                                       return tables::RecordForm::Missing{};
+                                     }});
 }
 
 const screen::ScreenDef& cityFormScreen() {

@@ -116,6 +116,14 @@ class CityTable : public tables::RecordList {
   }
 
  protected:
+  // Any key but those that edit it empties the "Jump to" text.
+  void keyAtBar(int k) override {
+    if (locatorKey(k) || typed_ == 0) return;
+    typed_ = 0;
+    jumpText.fill(' ');
+    screen().display(kJumpField);
+  }
+
   void barKey(int k) override {
     if (locatorKey(k)) {
       locate();

@@ -25,9 +25,11 @@ constexpr screen::Text kTexts[] = {
     {2, 4, "This table is empty."}, {3, 4, "Press INS to add"}, {4, 4, "the first record."},
     {5, 4, "Press ESC to exit."},   {8, 10, "  Add  ", 0x70},
 };
+// Where the notice opens on the calling screen.
+constexpr int kNoticeRow = 8, kNoticeCol = 29;
 const screen::ScreenDef kNotice{.rows = 11,
                                 .cols = 27,
-                                .at = screen::Position{8, 29},
+                                .at = screen::Position{kNoticeRow, kNoticeCol},
                                 .attr = 0x4F,
                                 .boxes = kBoxes,
                                 .texts = kTexts};
@@ -58,7 +60,8 @@ int EMPTYTABLE(screen::Screen& caller, mouse::ClickGroup callerGroup) {
     MOUSESTATE.missGivesField = 1;
     int k = 0;
     {
-      screen::Screen notice(kNotice, {caller.row() + 7, caller.col() + 28});
+      screen::Screen notice(kNotice,
+                            {caller.row() + kNoticeRow - 1, caller.col() + kNoticeCol - 1});
       notice.display();
       mouse::SETCLMGROUP(kGroup, notice.row(), notice.col());
       for (;;) {
@@ -81,6 +84,11 @@ int EMPTYTABLE(screen::Screen& caller, mouse::ClickGroup callerGroup) {
       MOUSESTATE.LASTKEY = frame::code::kAdd;
       return kEmptyAdd;
     }
+    const bool outside = row < caller.row() + kNoticeRow - 1 ||
+                         row >= caller.row() + kNoticeRow - 1 + kNotice.rows ||
+                         col < caller.col() + kNoticeCol - 1 ||
+                         col >= caller.col() + kNoticeCol - 1 + kNotice.cols;
+    if (k == frame::code::kFieldClick && outside) return kEmptyAside;
     if (k == frame::code::kWord) return kEmptyWord;
     if (k == key::kEsc || k == key::kCtrlEsc || k == frame::code::kCancel) return kEmptyLeave;
     if (k == frame::code::kQuit) frame::bailOut();

@@ -7,12 +7,13 @@
 
 namespace wb::tables {
 
-enum EmptyAnswer : int { kEmptyAdd = 0, kEmptyWord = 1, kEmptyLeave = 2 };
+enum EmptyAnswer : int { kEmptyAdd = 0, kEmptyWord = 1, kEmptyLeave = 2, kEmptyAside = 3 };
 
 // Beeps and shows the notice over the calling screen until a key decides: Ins, its Add button,
 // the word ADD or a click on the button's place → kEmptyAdd (LASTKEY 9); a named command →
-// kEmptyWord; Esc, Ctrl-Esc or cancel → kEmptyLeave; the quit code ends the program. Other keys
-// chirp. F1 shows the calling screen's help.
+// kEmptyWord; Esc, Ctrl-Esc or cancel → kEmptyLeave; a click outside the notice → kEmptyAside
+// (the notice is put aside, so that the screen's own words can be clicked); the quit code ends
+// the program. Other keys chirp. F1 shows the calling screen's help.
 int EMPTYTABLE(screen::Screen& caller, mouse::ClickGroup callerGroup);
 
 const screen::ScreenDef& emptyTableNotice();

@@ -7,6 +7,7 @@
 #include "frame/globals.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"
+#include "mouse/fixed_text.h"
 #include "runtime/pc/keys.h"
 #include "runtime/screen/services.h"
 
@@ -66,6 +67,12 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
           }
         }
         if (refused) continue;
+        if (const RecordForm::Missing m = form.missing(); m.field != 0) {
+          screen::beep();
+          mouse::setText(frame::FORMMSG, m.message);
+          s.select(m.field);
+          continue;
+        }
       }
       const store::Status st = form.write();
       if (!st.ok()) screen::stop(st.text());

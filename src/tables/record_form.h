@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "frame/open_screen.h"
 #include "runtime/store/errors.h"
@@ -19,6 +20,14 @@ struct RecordForm {
   std::function<bool(int field)> check = [](int) { return true; };
   // Adds, changes or deletes the record by ACTION (writeByAction, or more).
   std::function<store::Status()> write;
+  // Before an add or change is written: a field the record cannot do without that is still
+  // blank, and what the message line says about it (field 0: nothing is missing). The form
+  // beeps, says so and goes to the field; nothing is written.
+  struct Missing {
+    int field = 0;
+    std::string_view message{};
+  };
+  std::function<Missing()> missing = [] { return Missing{}; };
 };
 
 // Runs the form in its open window until it is left or has written. ACTION is 0 after a write

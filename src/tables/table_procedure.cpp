@@ -89,6 +89,13 @@ void TableProcedure::run() {
     }
     if (current > 1) MOUSESTATE.TABLEREDRAW = 0;
 
+    // An empty table asks at once, without waiting for a key that would only bring the notice.
+    if (emptyAtBar() && !noticeAside_) {
+      atBar();
+      if (!leaving_) s.select(bar);
+      continue;
+    }
+    noticeAside_ = false;
     if (frame::ACCEPT_TEST(s, jump_) == 1) break;
     table_.takeHighlightFromScreen();
 
@@ -98,7 +105,11 @@ void TableProcedure::run() {
       s.select(bar);
       continue;
     }
-    if (MOUSESTATE.HITCODE == kTableAreaCode) {
+    // Only a left press (or a double click) moves the bar: a right press over the table is the
+    // cancel code and nothing more.
+    const bool leftPress =
+        MOUSESTATE.LASTKEY == frame::code::kFieldClick || MOUSESTATE.LASTKEY == key::kEnter;
+    if (MOUSESTATE.HITCODE == kTableAreaCode && leftPress) {
       const int first = s.place(bar).row;
       const int rows = table_.def().rows;
       const int row = (MOUSESTATE.CLICKROW - first) * rows / rows + 1;
@@ -139,8 +150,15 @@ void TableProcedure::start() {
   }
 }
 
+bool TableProcedure::emptyAtBar() {
+  return table_.page().empty() && table_.def().askWhenEmpty &&
+         screen().nextField() == table_.def().barField;
+}
+
 void TableProcedure::atBar() {
-  if (table_.page().empty()) {
+  // An add asked for at an empty table (the notice put aside) needs no notice.
+  const bool addAsked = requestOf(MOUSESTATE.LASTKEY) == Request::kAdd;
+  if (table_.page().empty() && !addAsked) {
     if (!table_.def().askWhenEmpty) {
       MOUSESTATE.LASTKEY = frame::code::kAdd;
     } else {
@@ -151,12 +169,16 @@ void TableProcedure::atBar() {
         case kEmptyLeave:
           leave();
           return;
+        case kEmptyAside:
+          noticeAside_ = true;
+          return;
         default:
           break;
       }
     }
   }
   const int k = MOUSESTATE.LASTKEY;
+  keyAtBar(k);
   switch (k) {
     case key::kDown:
     case key::kCtrlLeft:

@@ -48,6 +48,8 @@ class TableProcedure {
  protected:
   // A named command (LASTKEY 12). By default the global words, then a chirp.
   virtual void namedCommand();
+  // Every key that ends an accept at the bar, before the engine or barKey() acts on it.
+  virtual void keyAtBar(int key) { (void)key; }
   // A key at the bar that the engine does not take itself (Ins, Enter, Del, the add code ...).
   virtual void barKey(int key) { (void)key; }
   // A click in the table area, after the bar has moved to the clicked row.
@@ -69,6 +71,8 @@ class TableProcedure {
 
  private:
   void start();
+  // Whether input is about to reach the bar of an empty table that asks what to do.
+  bool emptyAtBar();
   void atBar();
   void scrollingKey(int key);
 
@@ -77,6 +81,7 @@ class TableProcedure {
   mouse::Action openingAction_ = mouse::Action::kNone;
   int16_t jump_ = 0;
   bool leaving_ = false;
+  bool noticeAside_ = false;  // a click outside the empty-table notice put it aside for a pass
 };
 
 }  // namespace wb::tables

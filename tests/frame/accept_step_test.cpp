@@ -6,6 +6,7 @@
 #include "frame_fixture.h"
 #include "runtime/pc/dates.h"
 #include "runtime/pc/keys.h"
+#include "runtime/screen/services.h"
 #include "test_form.h"
 
 namespace wb::frame {
@@ -32,6 +33,19 @@ class AcceptTest : public FrameTest {
 
   TestForm form;
 };
+
+TEST_F(AcceptTest, TheStopBoxTakesCtrlQAlthoughTheKitNamesItAsAWord) {
+  bool wentOn = false;
+  auto& s = withFrame([&] {
+    screen::stop("DISK FULL");
+    wentOn = true;
+  });
+  s.start();
+  ASSERT_TRUE(shows("'DISK FULL'")) << s.dump();
+  s.key("Ctrl-Q");
+  EXPECT_TRUE(s.finished()) << s.dump();
+  EXPECT_FALSE(wentOn);
+}
 
 TEST_F(AcceptTest, TheHiddenStartFieldPassesWithoutAKey) {
   startForm();

@@ -2,12 +2,19 @@
 // program ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "frame/globals.h"
 #include "frame/open_files.h"
+#include "runtime/store/data_header.h"
+#include "runtime/store/file_bytes.h"
 #include "startup_fixture.h"
+#include "store/flights_model.h"
 
 namespace wb::frame {
 namespace {
@@ -98,6 +105,91 @@ TEST_F(StartupTest, AMissingOrDamagedKeyFileIsRebuiltAndTheProgramGoesOn) {
   run_.reset();
   testing::closeDataFiles();
   fs::remove_all(keep);
+}
+
+// A log whose key file is gone, or whose data file is damaged, in a folder of its own.
+class LargeLogTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    auto& first = wingbook();
+    supplyDefaults();
+    first.start();
+    first.key("Enter");
+    ASSERT_TRUE(first.finished());
+    folder = first.folder().parent_path() / (first.folder().filename().string() + "-kept");
+    fs::rename(first.folder(), folder);  // the scenario removes its own folder
+  }
+  void TearDown() override {
+    run_.reset();
+    testing::closeDataFiles();
+    fs::remove_all(folder);
+  }
+  void writeLog(uint32_t flights) {
+    std::mt19937 random(3);
+    std::vector<decl::FlightsRecord> log;
+    for (uint32_t serial = 1; serial <= flights; ++serial)
+      log.push_back(decl::testing::randomFlight(random, serial));
+    decl::testing::writeFlightsFile(folder.string(), log);
+    fs::remove(folder / "FLIGHTS.KEY");
+  }
+  fs::path folder;
+};
+
+TEST_F(LargeLogTest, ARebuildCountsItsWorkInTheRebuildingWindow) {
+  writeLog(300000);
+  auto& s = wingbook(folder);
+  s.start();
+  std::vector<int> percents;
+  for (const std::string& w : windowTexts()) {
+    if (w.rfind("REBUILDING KEY  FILES FOR: FLIGHTS", 0) != 0) continue;
+    if (w.back() == '%') percents.push_back(std::stoi(w.substr(w.rfind(' '))));
+  }
+  ASSERT_GE(percents.size(), 5u) << "the count moves as the work goes";
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_TRUE(splashShown()) << s.dump();
+  EXPECT_EQ(decl::FLIGHTS.records(), 300000u);
+  s.key("Enter");
+  EXPECT_TRUE(s.finished());
+}
+
+TEST_F(LargeLogTest, ADamagedDataFileIsRepairedWithTheUsersLeave) {
+  writeLog(85);
+  std::vector<uint8_t> log = store::testing::readAll((folder / "FLIGHTS.DAT").string());
+  const size_t slot = sizeof(decl::FlightsRecord) + store::kSlotPrefix;
+  log.resize(store::declaredHeaderLength(decl::FLIGHTS_DECL) + 20 * slot + 17);  // in record 21
+  store::testing::writeAll((folder / "FLIGHTS.DAT").string(), log);
+
+  // Esc: the program ends and the file stays as it was.
+  auto& refused = wingbook(folder);
+  refused.start();
+  EXPECT_TRUE(shows("'FLIGHTS.DAT is damaged. Enter repairs it, keeping every whole record;"))
+      << refused.dump();
+  refused.key("Esc");
+  EXPECT_TRUE(refused.finished());
+  EXPECT_EQ(refused.exitStatus(), pc::kFailureStatus);
+  EXPECT_EQ(store::testing::readAll((folder / "FLIGHTS.DAT").string()), log);
+  EXPECT_FALSE(fs::exists(folder / "FLIGHTS.DAT.DAMAGED"));
+
+  // Enter: repaired; the stop box says what was done and where the original is.
+  auto& s = wingbook(folder);
+  s.start();
+  s.key("Enter");
+  EXPECT_TRUE(shows("'FLIGHTS.DAT repaired: 20 records kept, 17 bytes of a record cut short"))
+      << s.dump();
+  EXPECT_TRUE(shows("The damaged file is kept as")) << s.dump();
+  EXPECT_TRUE(shows("FLIGHTS.DAT.DAMAGED.'")) << s.dump();
+  s.key("Enter");
+  EXPECT_TRUE(splashShown()) << s.dump();
+  EXPECT_EQ(decl::FLIGHTS.records(), 20u);
+  EXPECT_EQ(decl::FLIGHTS.count(decl::FLI_COMPANIES),
+            decl::testing::expectedOrder(decl::FLI_COMPANIES,
+                                         decl::testing::liveRecords(decl::FLIGHTS, decl::FLI))
+                .size())
+      << "keys rebuilt";
+  EXPECT_EQ(store::testing::readAll((folder / "FLIGHTS.DAT.DAMAGED").string()), log);
+  s.key("Enter");
+  EXPECT_TRUE(s.finished());
 }
 
 TEST_F(StartupTest, WithDebugNoDataFileIsOpenedAndAltXQuits) {

@@ -13,7 +13,21 @@ using testing::EntryTest;
 using testing::Flight;
 using wb::testing::day;
 
-class EntryForm : public EntryTest {};
+class EntryForm : public EntryTest {
+ protected:
+  // A new entry on the log, with the date, program and company typed; input on From.
+  headless::Scenario& newEntryToFrom() {
+    auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta"});
+    s.key("Ins");
+    s.type("03/04/92");
+    s.key("Enter");
+    s.type("aa");
+    s.key("Enter");
+    s.type("Delta");
+    s.key("Enter");
+    return s;
+  }
+};
 
 std::string str(const char* field, size_t n) {
   return std::string(field, n);
@@ -191,14 +205,7 @@ TEST_F(EntryForm, ANewRecordOpensWithItsFirstChoicesShownAsSelected) {
 }
 
 TEST_F(EntryForm, ClickedOptionsAreStoredByTheirFirstLetterAndShowAsRadioButtons) {
-  auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta"});
-  s.key("Ins");
-  s.type("03/04/92");
-  s.key("Enter");
-  s.type("aa");
-  s.key("Enter");
-  s.type("Delta");
-  s.key("Enter");
+  auto& s = newEntryToFrom();
   const int typeRow = testing::kFormRow + 15, postedRow = testing::kFormRow + 19;
   const int carRental = testing::kFormCol + 25, no = testing::kFormCol + 59;
   s.click(typeRow, carRental + 2);  // walks through the fields between
@@ -212,6 +219,50 @@ TEST_F(EntryForm, ClickedOptionsAreStoredByTheirFirstLetterAndShowAsRadioButtons
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(str(all[1].TYPE, 1), "C");
   EXPECT_EQ(str(all[1].POSTED, 1), "N");
+}
+
+TEST_F(EntryForm, WithoutADateTheFormRefusesToCompleteAndWritesNothing) {
+  auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta"});
+  s.key("Ins");
+  s.key("Enter");  // past the blank date
+  s.type("aa");
+  s.key("Enter");
+  s.type("Delta");
+  s.advanceTicks(1);
+  const int64_t bells = s.bells();
+  s.key("Ctrl-Enter");
+  EXPECT_GT(s.bells(), bells);
+  ASSERT_TRUE(formOpen()) << s.dump();
+  EXPECT_EQ(formMessage(), "     Enter the flight date    ");
+  EXPECT_EQ(s.cursorRow(), testing::kFormRow + 3);
+  EXPECT_GE(s.cursorCol(), testing::kFormCol + 27);
+  EXPECT_LE(s.cursorCol(), testing::kFormCol + 34);
+  EXPECT_EQ(flights().size(), 1u);
+  s.type("03/04/92");
+  s.key("Ctrl-Enter");
+  ASSERT_FALSE(formOpen()) << s.dump();
+  ASSERT_EQ(flights().size(), 2u);
+  EXPECT_EQ(flights()[1].FLIGHTDATE, pc::dateOf(3, 4, 92));
+}
+
+TEST_F(EntryForm, TheRadioMarkFollowsTheChoiceAsTabAndShiftTabMoveIt) {
+  auto& s = newEntryToFrom();
+  for (int k = 0; k < 4; ++k) s.key("Enter");  // on to the type
+  const int typeRow = testing::kFormRow + 15;
+  const int air = testing::kFormCol + 13, car = testing::kFormCol + 21;
+  const int hotel = testing::kFormCol + 36;
+  s.key("Tab");
+  s.key("Tab");
+  EXPECT_EQ(s.text(typeRow, hotel, 3), "(\x07)") << s.dump();
+  EXPECT_EQ(s.text(typeRow, air, 3), "( )");
+  s.key("Shift-Tab");
+  EXPECT_EQ(s.text(typeRow, car, 3), "(\x07)") << s.dump();
+  EXPECT_EQ(s.text(typeRow, hotel, 3), "( )");
+  s.key("Ctrl-Enter");
+  ASSERT_FALSE(formOpen()) << s.dump();
+  const auto all = flights();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(str(all[1].TYPE, 1), "C");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "frame/globals.h"
 #include "frame/procedures.h"
 #include "log_fixture.h"
+#include "runtime/store/fields.h"
 
 namespace wb::log {
 namespace {
@@ -39,6 +40,14 @@ TEST_F(LogBrowse, ShowsTheRowAsDesignedWithItsTotal) {
   // The scroll bar between the table and the frame: arrows on the first and last table rows.
   EXPECT_EQ(s.cell(kFirstRow, kScrollCol).ch, 0x18);
   EXPECT_EQ(s.cell(24, kScrollCol).ch, 0x19);
+}
+
+TEST_F(LogBrowse, TheLargestTotalsShowInFull) {
+  auto& s = open({{.date = day(1), .company = "BIG", .miles = 9'999'999, .bonus = 99'999},
+                  {.date = day(2), .company = "EDGE", .miles = 9'950'000, .bonus = 50'000}});
+  EXPECT_EQ(s.text(kFirstRow, 43, 9), "9,999,999");
+  EXPECT_EQ(s.text(kFirstRow, 62, 10), "10,099,998");
+  EXPECT_EQ(s.text(kFirstRow + 1, 62, 10), "10,000,000");
 }
 
 TEST_F(LogBrowse, AnUndatedRecordIsNotInTheLog) {
@@ -171,14 +180,12 @@ TEST_F(LogBrowse, EscRebuildsTheFirstPage) {
   EXPECT_EQ(barRow(), 1);
 }
 
-TEST_F(LogBrowse, TheEmptyLogOffersTheEmptyTableNoticeAndEscThereEndsTheProgram) {
+TEST_F(LogBrowse, TheEmptyLogOffersTheEmptyTableNoticeAtOnceAndEscThereEndsTheProgram) {
   auto& s = open({});
   EXPECT_EQ(companyOn(1), "");
-  const int64_t bells = s.bells();
-  s.key("Down");
   EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
   EXPECT_EQ(s.text(15, 38, 7), "  Add  ");
-  EXPECT_EQ(s.bells(), bells + 1);
+  EXPECT_GE(s.bells(), 1);
   s.key("x");  // not an answer: chirps and waits again
   EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
   s.key("Esc");
@@ -194,37 +201,46 @@ TEST_F(LogBrowse, InsOnTheEmptyTableNoticeAsksTheFormForAFirstRecord) {
     action = static_cast<int16_t>(frame::FORMACTION.ACTION);
   };
   auto& s = open({});
-  s.key("Down");
-  s.key("Ins");
+  s.key("Ins");  // the first key answers the notice
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(action, 1);
   EXPECT_FALSE(s.finished());
+  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");  // the add was cancelled: it asks again
 }
 
 TEST_F(LogBrowse, AClickOnTheNoticesAddButtonOrBesideItAsksForAFirstRecord) {
   int calls = 0;
   frame::procedures().ADDDATA = [&] { ++calls; };
   auto& s = open({});
-  s.key("Down");
   s.click(15, 40);  // the button's label
   EXPECT_EQ(calls, 1);
   s.advanceTicks(20);
-  s.key("Down");
   s.click(16, 46);  // on the button's frame, inside the area the notice answers to
   EXPECT_EQ(calls, 2);
   s.advanceTicks(20);
-  s.key("Down");
   s.click(12, 33);  // elsewhere in the notice: chirps and waits
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
 }
 
 TEST_F(LogBrowse, MenuWordsAnswerOnAnEmptyLog) {
-  int colours = 0;
+  int colours = 0, adds = 0;
+  frame::procedures().ADDDATA = [&] { ++adds; };
   auto& s = open({});
   frame::procedures().SET_COLOR = [&] { ++colours; };
+  ASSERT_EQ(s.text(9, 32, 20), "This table is empty.");
+  s.click(1, 53);  // outside the notice: it is put aside
+  EXPECT_EQ(s.text(9, 32, 20), std::string(20, ' '));
+  EXPECT_EQ(colours, 0);
+  s.advanceTicks(20);
   s.click(1, 53);  // "cOlors"
   EXPECT_EQ(colours, 1);
+  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");  // and the log asks again
+  s.advanceTicks(20);
+  s.click(1, 53);
+  s.key("Ins");  // with the notice aside, Ins adds at once
+  EXPECT_EQ(adds, 1);
+  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
 }
 
 TEST_F(LogBrowse, APostingRequestThatMeetsAnEmptyLogLeavesTheNextAddToTheForm) {
@@ -233,6 +249,8 @@ TEST_F(LogBrowse, APostingRequestThatMeetsAnEmptyLogLeavesTheNextAddToTheForm) {
     actions.push_back(static_cast<int16_t>(frame::FORMACTION.ACTION));
   };
   auto& s = open({});
+  s.click(1, 24);  // puts the notice aside
+  s.advanceTicks(20);
   s.click(1, 24);  // "Posted": its Enter meets the empty table
   EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
   s.key("Ins");
@@ -245,6 +263,28 @@ TEST_F(LogBrowse, AClickOnARowMovesTheBarThere) {
   s.click(kFirstRow + 6, 20);
   EXPECT_EQ(barRow(), 7);
   EXPECT_EQ(taggedRowsShown(), 0);
+}
+
+TEST_F(LogBrowse, ARightClickOnARowIsTheCancelCodeOnlyAndLeavesTheBar) {
+  std::string deleting;
+  frame::procedures().ADDDATA = [&] { deleting = store::text(decl::FLI.COMPANY); };
+  auto& s = open(FlightsFolder::daily(10));
+  s.rightClick(kFirstRow + 6, 20);
+  EXPECT_EQ(barRow(), 1);
+  EXPECT_FALSE(s.finished());
+  s.key("Del");  // acts on the row the bar was on
+  EXPECT_EQ(deleting, "C0001");
+}
+
+TEST_F(LogBrowse, AfterAClickOnToolsRightInItsMenuMovesTheButtonMenuToQuit) {
+  int changes = 0;
+  frame::procedures().ADDDATA = [&] { ++changes; };
+  auto& s = open(FlightsFolder::daily(3));
+  s.click(1, 62);  // "tooLs": the clicked word is the one chosen last
+  s.key("Right");  // the menu closes; the keyboard menu stands on the word after it
+  s.key("Enter");
+  EXPECT_TRUE(s.finished()) << s.dump();
+  EXPECT_EQ(changes, 0);
 }
 
 }  // namespace

@@ -176,6 +176,26 @@ TEST_F(LogTagging, PostedWithNothingTaggedPostsTheHighlightedRecord) {
   EXPECT_EQ(barRow(), 3);
 }
 
+TEST_F(LogTagging, AWordNoOneTakesLeavesTheHighlightedRowShowingItsOwnRecord) {
+  auto& s = open(FlightsFolder::daily(3));
+  s.key("Ctrl-F4");  // C0001
+  s.key("End");
+  s.key("Ctrl-F4");  // C0003
+  s.key("Up");
+  for (const char* k : {"Ctrl-B", "F5"}) {
+    SCOPED_TRACE(k);
+    s.advanceTicks(1);
+    const int64_t bells = s.bells();
+    s.key(k);
+    EXPECT_GT(s.bells(), bells);  // refused
+    EXPECT_EQ(barRow(), 2);
+    EXPECT_EQ(companyOn(2), "C0002");
+    EXPECT_FALSE(taggedOn(2));
+    EXPECT_TRUE(taggedOn(1));
+    EXPECT_TRUE(taggedOn(3));
+  }
+}
+
 TEST_F(LogTagging, DeletingTheOnlyRecordLeadsToTheEmptyTableNotice) {
   frame::procedures().ADDDATA = [] {
     if (frame::FORMACTION.ACTION != mouse::Action::kDelete) return;
@@ -185,8 +205,7 @@ TEST_F(LogTagging, DeletingTheOnlyRecordLeadsToTheEmptyTableNotice) {
   auto& s = open({{.date = day(10), .company = "ONLY"}});
   s.key("Del");
   EXPECT_EQ(companyOn(1), "");
-  s.key("Down");
-  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
+  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");  // at once
 }
 
 TEST_F(LogTagging, CopyStartsTheFormWithTheRecordAndHighlightsTheSavedCopy) {

@@ -29,6 +29,11 @@ TEST(LabelReading, Table) {
        "Car"},
       {"mono border characters left out", std::string("\x10Ok\x11"), flatButton(1, 1, 4), kMonoSet,
        "Ok"},
+      {"border cells do not count against the 20",
+       std::string("\x10"
+                   "ABCDEFGHIJKLMNOPQRST"
+                   "\x11"),
+       flatButton(1, 1, 22), kMonoSet, "ABCDEFGHIJKLMNOPQRST"},
       {"colour set has no border characters", std::string("\x10Ok\x11"), flatButton(1, 1, 4),
        kColourSet, "\x10Ok\x11"},
       {"twenty blanks", std::string(20, ' '), flatButton(1, 1, 20), kColourSet, ""},

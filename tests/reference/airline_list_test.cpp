@@ -71,6 +71,22 @@ TEST_F(AirlineLookup, AnUnknownCompanyIsAddedToTheListAndPicked) {
   EXPECT_EQ(str(flights()[1].COMPANY, 6), "Pan Am");
 }
 
+TEST_F(AirlineLookup, AnUnknownNameOpensTheListAtItsPlaceAfterAKnownOneWasFound) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Alpha", "Delta", "Lufthansa", "Zulu"});
+  toCompany();
+  s.type("Delta");
+  s.key("Enter");  // found
+  ASSERT_FALSE(listOpen());
+  s.key("F3");
+  toCompany();
+  s.type("Eastern");
+  s.key("Enter");
+  ASSERT_TRUE(listOpen()) << s.dump();
+  const screen::Position l = find("Lufthansa");
+  ASSERT_NE(l.row, 0);
+  EXPECT_EQ(s.attr(l.row, l.col), 0x70) << s.dump();  // the first name after the typed one
+}
+
 TEST_F(AirlineLookup, AChangedNameMovesToItsPlaceAndADeletedOneLeavesTheList) {
   auto& s = open({{.date = day(1), .company = "Delta"}}, {"Alaska", "Delta", "United"});
   toCompany();
@@ -94,6 +110,7 @@ TEST_F(AirlineLookup, AChangedNameMovesToItsPlaceAndADeletedOneLeavesTheList) {
   s.key("Esc");
   EXPECT_FALSE(listOpen());
   EXPECT_EQ(static_cast<int>(frame::FORMACTION.ACTION), 1);
+  EXPECT_EQ(formMessage(), "     Record will be Added     ");  // its own, not the list's form's
 }
 
 }  // namespace

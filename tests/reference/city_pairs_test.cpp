@@ -27,8 +27,7 @@ TEST_F(CityPairs, AnAddedPairIsStoredBothWays) {
   auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"});
   openCities();
   ASSERT_NE(find("Jump to -").row, 0) << s.dump();
-  s.key("Ins");  // the table is empty: the notice offers the first pair
-  ASSERT_NE(find("This table is empty.").row, 0) << s.dump();
+  ASSERT_NE(find("This table is empty.").row, 0) << s.dump();  // offers the first pair at once
   s.key("Ins");
   ASSERT_NE(find("Record will be Added").row, 0) << s.dump();
   s.type("bos");
@@ -108,6 +107,54 @@ TEST_F(CityPairs, AMileageAboveTheLimitIsRefusedAndNothingIsStored) {
   EXPECT_EQ(pairs().size(), 1u);
 }
 
+TEST_F(CityPairs, APairWithoutBothAirportsIsRefusedAndNothingIsStored) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+  openCities();
+  s.key("Ins");
+  struct Step {
+    const char* typed;  // into the field the form stands on
+    int cursorCol;      // the field the form goes back to: From at 15, To at 31 ("City Pair" 14)
+  };
+  for (const Step& step : {Step{"", 15}, Step{"ord", 31}}) {
+    SCOPED_TRACE(step.typed);
+    s.type(step.typed);
+    if (*step.typed) s.key("Enter");
+    s.advanceTicks(1);
+    const int64_t bells = s.bells();
+    s.key("Ctrl-Enter");
+    EXPECT_GT(s.bells(), bells);
+    EXPECT_NE(find("Enter both airports").row, 0) << s.dump();
+    const screen::Position cityPair = find("City Pair");
+    EXPECT_EQ(s.cursorRow(), cityPair.row - 4);
+    EXPECT_EQ(s.cursorCol() - cityPair.col, step.cursorCol - 14);
+    EXPECT_EQ(pairs().size(), 1u);
+  }
+  s.type("sfo");
+  s.key("Ctrl-Enter");
+  EXPECT_EQ(pairs().size(), 3u);
+}
+
+TEST_F(CityPairs, AfterADeleteTheThumbStandsWhereTheNextKeyLeavesIt) {
+  std::vector<log::testing::Pair> many;
+  for (int n = 0; n < 40; ++n) many.push_back({"A" + std::to_string(10 + n), "ZZZ", "AA", 100});
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, many);
+  openCities();
+  s.key("Ctrl-PgDn");
+  const screen::Position w = cityTable();
+  const int barCol = w.col + 48;  // the scroll bar's column
+  auto thumbRow = [&] {
+    for (int r = w.row + 4; r <= w.row + 19; ++r)
+      if (s.cell(r, barCol).ch == 0x07) return r;
+    return 0;
+  };
+  s.key("Del");  // the last pair: the page keeps one row fewer
+  s.key("Enter");
+  const int afterDelete = thumbRow();
+  ASSERT_NE(afterDelete, 0) << s.dump();
+  s.key("F5");  // a word nothing takes: the table only draws itself again
+  EXPECT_EQ(afterDelete, thumbRow()) << s.dump();
+}
+
 TEST_F(CityPairs, JumpToGoesToTheFirstPairAtOrAfterTheTypedText) {
   std::vector<log::testing::Pair> many;
   for (const char* from : {"ATL", "BOS", "DEN", "ORD", "SEA"}) {
@@ -132,6 +179,23 @@ TEST_F(CityPairs, JumpToGoesToTheFirstPairAtOrAfterTheTypedText) {
   s.advanceTicks(5);
   EXPECT_EQ(s.text(cityTable().row + 2, cityTable().col + 12, 6), "denm  ");
   EXPECT_EQ(pairOn(cityBarRow()).substr(1, 11), "DEN     MIA") << s.dump();
+}
+
+TEST_F(CityPairs, AnyOtherKeyEmptiesTheJumpToText) {
+  std::vector<log::testing::Pair> many;
+  for (const char* from : {"ATL", "ORD", "SEA"}) {
+    for (const char* to : {"JFK", "LAX", "MIA"}) many.push_back({from, to, "AA", 1000});
+  }
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, many);
+  openCities();
+  s.type("ord");
+  s.advanceTicks(5);
+  s.key("Ctrl-PgUp");
+  EXPECT_EQ(s.text(cityTable().row + 2, cityTable().col + 12, 6), "      ");
+  s.type("l");  // a new text: the first pair from L on, not ORDL
+  s.advanceTicks(5);
+  EXPECT_EQ(s.text(cityTable().row + 2, cityTable().col + 12, 6), "l     ");
+  EXPECT_EQ(pairOn(cityBarRow()).substr(1, 11), "ORD     JFK") << s.dump();
 }
 
 TEST_F(CityPairs, PlaceCopiesTheMileageIntoTheFlightBufferOnly) {
@@ -174,12 +238,32 @@ TEST_F(CityPairs, FindMileageFromTheFormPlacesTheMilesInItsField) {
   EXPECT_EQ(static_cast<int32_t>(flights()[1].MILES), 2611);
 }
 
+TEST_F(CityPairs, AfterAPairIsAddedFromTheEntryFormItShowsItsOwnMessageAgain) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+  s.key("Enter");  // change the flight
+  ASSERT_EQ(formMessage(), "    Record will be Changed    ") << s.dump();
+  s.click(log::testing::kFormRow + 17, log::testing::kFormCol + 47);  // " Find mileage "
+  s.key("Ins");
+  ASSERT_NE(find("Record will be Added").row, 0) << s.dump();
+  s.type("ord");
+  s.key("Enter");
+  s.type("sfo");
+  s.key("Enter");
+  s.type("1846");
+  s.key("Enter");
+  s.type("ua");
+  s.key("Enter");
+  ASSERT_EQ(pairs().size(), 3u);
+  s.key("Esc");
+  ASSERT_TRUE(formOpen()) << s.dump();
+  EXPECT_EQ(formMessage(), "    Record will be Changed    ");
+}
+
 // The city table's scroll bar lives as long as the table: once the table is left, the kit must
 // not keep it, or a click beside the entry form would reach the gone bar.
 TEST_F(CityPairs, TheKitKeepsNoScrollBarOfATableThatWasLeft) {
   auto& s = open({}, {});
-  s.key("Ins");  // the empty log's notice
-  s.key("Ins");  // the entry form
+  s.key("Ins");  // answers the empty log's notice: the entry form
   const screen::Position findMileage = find("Find mileage");
   ASSERT_NE(findMileage.row, 0) << s.dump();
   s.click(findMileage.row, findMileage.col);

@@ -22,11 +22,12 @@
 #include "runtime/store/data_header.h"
 #include "runtime/store/temp_folder.h"
 #include "store/flights.h"
+#include "store/flights_model.h"
 
 namespace wb::decl {
 namespace {
 
-using Record = std::vector<uint8_t>;
+using namespace testing;
 
 // What the child tells the parent, one message per write (atomic on a pipe).
 struct Message {
@@ -35,36 +36,6 @@ struct Message {
   uint32_t number;
   FlightsRecord record;
 };
-
-Record bytesOf(const FlightsRecord& r) {
-  const auto* p = reinterpret_cast<const uint8_t*>(&r);
-  return Record(p, p + sizeof r);
-}
-
-FlightsRecord randomFlight(std::mt19937& random, uint32_t serial) {
-  static const char* const kCompanies[] = {"American", "united", "Delta", "ALASKA", "Jet", ""};
-  static const char* const kPrograms[] = {"AA", "UA", "dl", "AS", ""};
-  FlightsRecord r{};
-  // Some dates are 0 and some program/company/date triples are blank, so that records drop out
-  // of one key or both.
-  r.FLIGHTDATE = random() % 8 == 0 ? 0 : static_cast<int32_t>(69000 + random() % 400);
-  store::assign(r.AIRPROGRAM, kPrograms[random() % 5]);
-  store::assign(r.TYPE, "A");
-  store::assign(r.COMPANY, kCompanies[random() % 6]);
-  store::assign(r.FROM, "BOS");
-  store::assign(r.DESTINATION, "ORD");
-  r.MILES = static_cast<int32_t>(serial);  // every record written is different
-  store::assign(r.POSTED, random() % 2 ? "Y" : "N");
-  r.BONUS = static_cast<int32_t>(random() % 1000);
-  return r;
-}
-
-std::map<uint32_t, Record> liveRecords(store::DataFile& file, FlightsRecord& buffer) {
-  std::map<uint32_t, Record> out;
-  file.set();
-  while (file.next()) out[file.recordNumber()] = bytesOf(buffer);
-  return out;
-}
 
 [[noreturn]] void runChild(const std::string& folder, int out, uint32_t seed, long killAtStep) {
   std::mt19937 random(seed);
@@ -105,42 +76,6 @@ std::map<uint32_t, Record> liveRecords(store::DataFile& file, FlightsRecord& buf
     send(m);
   }
   _exit(0);
-}
-
-// The key's entries as they must be: every live record that belongs in it, in key order.
-std::vector<uint32_t> expectedOrder(store::Key key, const std::map<uint32_t, Record>& live) {
-  const store::KeyDecl& k = FLIGHTS_DECL.keys[key.index];
-  const size_t length = store::keyLength(FLIGHTS_DECL, k);
-  // Key values held as strings: GCC 12 at -O3 warns falsely on sorting byte vectors.
-  std::vector<std::pair<std::string, uint32_t>> entries;
-  for (const auto& [number, bytes] : live) {
-    if (!store::recordInKey(FLIGHTS_DECL, k, bytes.data())) continue;
-    std::string value(length, '\0');
-    store::buildKeyValue(FLIGHTS_DECL, k, bytes.data(), reinterpret_cast<uint8_t*>(value.data()));
-    entries.emplace_back(std::move(value), number);
-  }
-  std::sort(entries.begin(), entries.end());
-  std::vector<uint32_t> out;
-  for (const auto& e : entries) out.push_back(e.second);
-  return out;
-}
-
-void expectKeysConsistent(store::DataFile& file, const std::map<uint32_t, Record>& live,
-                          std::mt19937& random) {
-  for (store::Key key : {FLI_FLIGHTLIST, FLI_COMPANIES}) {
-    const std::vector<uint32_t> expected = expectedOrder(key, live);
-    std::vector<uint32_t> seen;
-    file.set(key);
-    while (file.next()) seen.push_back(file.recordNumber());
-    ASSERT_EQ(seen, expected) << "key " << key.index;
-    ASSERT_EQ(file.count(key), expected.size());
-    for (int probe = 0; probe < 5 && !expected.empty(); ++probe) {
-      const uint32_t at = static_cast<uint32_t>(random() % expected.size());
-      ASSERT_TRUE(file.getAtPosition(key, at + 1));
-      ASSERT_EQ(file.recordNumber(), expected[at]);
-      ASSERT_EQ(file.position(key), at + 1);
-    }
-  }
 }
 
 TEST(CrashTest, KilledChangesLoseAtMostTheChangeUnderWay) {

@@ -213,6 +213,12 @@ void Screen::drawMenu(int n) {
     const bool current = static_cast<int>(k) + 1 == s.choice;
     writeAt(item.row, item.col, item.text, current ? barAttr(f) : fieldAttr(f));
   }
+  if (f.echo && !f.items.empty()) {
+    const int item = std::clamp(s.choice, 1, static_cast<int>(f.items.size()));
+    std::string text(f.items[static_cast<size_t>(item - 1)].text);
+    text.resize(static_cast<size_t>(std::max(f.echo->width, 0)), ' ');
+    writeAt(f.echo->row, f.echo->col, text, f.echo->attr);
+  }
 }
 
 void Screen::paintBar(int n) {

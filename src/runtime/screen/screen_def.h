@@ -83,6 +83,13 @@ struct Field {
   std::string_view text{};            // prompt fields
   std::span<const MenuItem> items{};  // menu fields
   int rows = 1, width = 1;            // repeat fields: the table area
+  // menu fields: cells that repeat the current item's first characters as the choice moves (the
+  // head a radio group's marks are drawn from, so that they follow the choice)
+  struct Echo {
+    int row = 1, col = 1, width = 1;
+    uint8_t attr = 0x07;
+  };
+  std::optional<Echo> echo{};
 };
 
 // A display-only variable: shown by DISPLAY, not selectable, no field number.

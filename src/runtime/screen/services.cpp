@@ -138,7 +138,13 @@ StopAnswer stopBox(std::string_view message) {
   }
   putMapped(top + rows - 3, left + 3, center(kStopPrompt, static_cast<int>(inner)), kStopAttr);
 
+  // The box reads the keys as typed: a keyboard hook that renames keys (Ctrl-Q to a word) must
+  // not hide its answers from it.
+  pc::Runtime& rt = pc::runtime();
+  pc::KeyboardHook* const hook = rt.keyboardHook();
+  rt.setKeyboardHook(nullptr);
   auto restore = [&] {
+    rt.setKeyboardHook(hook);
     d.restore(beneath);
     d.setCursor(cursorRow, cursorCol);
     d.showCursor(cursorOn);
@@ -146,7 +152,7 @@ StopAnswer stopBox(std::string_view message) {
   StopAnswer answer;
   try {
     for (;;) {
-      const int key = pc::runtime().ask();
+      const int key = rt.ask();
       if (key == pc::key::kEsc || key == pc::key::kCtrlEsc || key == pc::key::kCtrlLetter + 'Q') {
         answer = StopAnswer::kQuit;
         break;

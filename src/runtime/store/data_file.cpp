@@ -34,6 +34,10 @@ bool DataFile::isOpen() const {
   return mode_ != Mode::Closed;
 }
 
+void DataFile::setBuildProgress(BuildProgress progress) {
+  buildProgress_ = std::move(progress);
+}
+
 void DataFile::setStepProbe(std::function<void()> probe) {
   probe_ = std::move(probe);
 }
@@ -43,6 +47,14 @@ void DataFile::probe() {
 }
 
 Status DataFile::finish(Status s) {
+  // A file cut short under its mapping by another program (mapping_guard.h): the data can no
+  // longer be trusted; the keys can be rebuilt.
+  if (state_ && state_->keys.lost()) {
+    state_->keys.close();
+    state_->keysOk = false;
+    s = Status(kDamagedFile);
+  }
+  if (state_ && state_->data.lost()) s = Status(kDamagedFile);
   error_ = s;
   setLastError(s.code());
   return s;
@@ -67,7 +79,7 @@ Status DataFile::openReadOnly() {
 Status DataFile::openAs(Mode mode) {
   if (mode_ != Mode::Closed) return Status(kFileAlreadyOpen);
   lastMode_ = mode;
-  auto st = std::make_unique<State>();
+  auto st = std::make_unique<State>(*files_);
   const bool writable = mode != Mode::ReadOnly;
   Status s = st->data.open(path(), writable ? OsFile::Mode::ReadWrite : OsFile::Mode::ReadOnly);
   if (!s) return s;
@@ -171,7 +183,7 @@ Status DataFile::close() {
   Status s;
   if (mode_ != Mode::ReadOnly) {
     if (state_->keys.isOpen()) s = state_->keys.close();
-    if (state_->wrote) {
+    if (state_->wrote && !state_->data.lost()) {
       // The owner gives back the stretch the file grew by beyond its last record.
       State& st = *state_;
       const uint64_t end = st.slotOffset(st.info.counters.slots + 1);
@@ -184,10 +196,10 @@ Status DataFile::close() {
   return finish(s);
 }
 
-Status writeEmptyFile(const FileDecl& declaration, const std::string& folder) {
+Status writeEmptyFile(const FileDecl& declaration, const std::string& folder, FileSystem& files) {
   const std::string path = joinPath(folder, declaration.fileName);
   const std::vector<uint8_t> header = encodeHeader(declaration);
-  return replaceFile(path, header.data(), header.size());
+  return replaceFile(files, path, header.data(), header.size());
 }
 
 Status DataFile::create() {
@@ -195,16 +207,13 @@ Status DataFile::create() {
   if (!(decl_.attributes & kMayCreate)) return finish(Status(kAccessDenied));
   // Refuse to replace a file that another opener holds.
   {
-    OsFile existing;
+    OsFile existing(*files_);
     if (existing.open(path(), OsFile::Mode::ReadWrite) && !existing.lockExclusive())
       return finish(Status(kFileInUse));
   }
-  Status s = writeEmptyFile(decl_, folder_);
+  Status s = writeEmptyFile(decl_, folder_, *files_);
   if (s && !decl_.keys.empty()) {
-    std::vector<SortedEntries> empty(decl_.keys.size());
-    for (size_t k = 0; k < empty.size(); ++k)
-      empty[k].entryLength = static_cast<uint32_t>(keyLength(decl_, decl_.keys[k])) + 4;
-    s = KeyFile::build(keyPath(), decl_, 0, empty);
+    s = KeyFile::build(*files_, keyPath(), decl_, 0, sortKeys(decl_, nullptr, 0));
   }
   return finish(s);
 }

@@ -33,10 +33,21 @@
 
 #include "runtime/store/declaration.h"
 #include "runtime/store/errors.h"
+#include "runtime/store/file_system.h"
+#include "runtime/store/key_sort.h"
 
 namespace wb::store {
 
 struct Counters;
+
+// What DataFile::repair did.
+struct RepairReport {
+  uint32_t records = 0;        // records kept
+  uint32_t deleted = 0;        // deleted records kept, chained anew
+  uint64_t bytesDropped = 0;   // the part of a record that the file's end cut off
+  bool headerRebuilt = false;  // the header could not be read and was made anew
+  std::string originalKeptAs;  // the damaged original, as it was, under this name
+};
 
 class DataFile {
  public:
@@ -60,6 +71,13 @@ class DataFile {
   Status close();
   // Checks and repairs the data file (deleted chain, length) and rebuilds every key from it.
   Status build();
+  // Makes a file that open() finds damaged beyond what its journal mends usable again: keeps
+  // every whole record, makes the header's counters and the deleted chain anew (the whole
+  // header when it cannot be read), and rebuilds the keys. The damaged original is never
+  // changed: it stays beside the file under a new name. Leaves the file closed.
+  Status repair(RepairReport& report);
+  // Hears how far a build has come (units done of a total), often enough to show it moving.
+  void setBuildProgress(BuildProgress progress);
   bool isOpen() const;
 
   Status get(uint32_t recordNumber);
@@ -93,6 +111,9 @@ class DataFile {
 
   // Called between the steps of every change; tests use it to stop the process at each one.
   void setStepProbe(std::function<void()> probe);
+  // The file system the file is changed through (the system's own unless a test says
+  // otherwise); set while the file is closed.
+  void setFileSystem(FileSystem& files) { files_ = &files; }
 
  private:
   struct State;
@@ -126,10 +147,13 @@ class DataFile {
   Status error_;
   std::unique_ptr<State> state_;
   std::function<void()> probe_;
+  BuildProgress buildProgress_;
+  FileSystem* files_ = &systemFiles();
 };
 
 // Writes a new, empty data file for a declaration into a folder, whatever its attributes (the
 // build uses it to make files the program may not create).
-Status writeEmptyFile(const FileDecl& declaration, const std::string& folder);
+Status writeEmptyFile(const FileDecl& declaration, const std::string& folder,
+                      FileSystem& files = systemFiles());
 
 }  // namespace wb::store

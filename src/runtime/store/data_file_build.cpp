@@ -45,7 +45,7 @@ Status DataFile::rebuildRecords() {
   std::vector<uint32_t> deleted;
   std::vector<uint8_t> isDeleted(size_t(c.slots) + 1, 0);
   for (uint32_t n = 1; n <= c.slots; ++n) {
-    if (slot(n)[0] & kDeletedStatus) {
+    if (slotDeleted(slot(n))) {
       deleted.push_back(n);
       isDeleted[n] = 1;
     }
@@ -64,15 +64,16 @@ Status DataFile::rebuildRecords() {
       }
       seen[at] = 1;
       ++steps;
-      at = getLittleEndian(slot(at) + 1);
+      at = get32(slot(at) + kSlotNextDeleted);
     }
     sound = sound && steps == deleted.size();
   }
   if (!sound) {
     for (size_t i = 0; i < deleted.size(); ++i) {
       uint8_t link[4];
-      putLittleEndian(link, i + 1 < deleted.size() ? deleted[i + 1] : 0);
-      if (Status s = st.data.write(link, 4, st.slotOffset(deleted[i]) + 1); !s) return s;
+      put32(link, i + 1 < deleted.size() ? deleted[i + 1] : 0);
+      if (Status s = st.data.write(link, 4, st.slotOffset(deleted[i]) + kSlotNextDeleted); !s)
+        return s;
     }
     c.deletedHead = deleted.empty() ? 0 : deleted[0];
   }
@@ -95,36 +96,24 @@ Status DataFile::rebuildKeys() {
   }
   st.keys.close();
   st.keysOk = false;
+  // One unit per record read and per entry written, the entries counted as if every record
+  // were in every key until the sort knows better.
   const uint32_t slots = st.info.counters.slots;
-  std::vector<SortedEntries> sorted(decl_.keys.size());
-  for (size_t k = 0; k < decl_.keys.size(); ++k) {
-    const KeyDecl& key = decl_.keys[k];
-    const uint32_t length = static_cast<uint32_t>(keyLength(decl_, key)) + 4;
-    std::vector<uint8_t> raw;
-    raw.reserve(size_t(st.info.counters.live) * length);
-    for (uint32_t n = 1; n <= slots; ++n) {
-      const uint8_t* p = slot(n);
-      if ((p[0] & kDeletedStatus) || !recordInKey(decl_, key, p + kSlotPrefix)) continue;
-      raw.resize(raw.size() + length);
-      entryOf(int(k), p + kSlotPrefix, n, raw.data() + raw.size() - length);
-    }
-    const uint32_t count = static_cast<uint32_t>(raw.size() / length);
-    std::vector<uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    const uint8_t* base = raw.data();
-    // Records are often added in key order; only sort what is out of order.
-    auto less = [&](uint32_t a, uint32_t b) {
-      return std::memcmp(base + size_t(a) * length, base + size_t(b) * length, length) < 0;
+  const uint64_t readUnits = slots;
+  uint64_t total = readUnits * (1 + decl_.keys.size());
+  BuildProgress reading, writing;
+  if (buildProgress_) {
+    reading = [&](uint64_t done, uint64_t) { buildProgress_(done, total); };
+    writing = [&](uint64_t done, uint64_t entries) {
+      total = readUnits + entries;
+      buildProgress_(readUnits + done, total);
     };
-    if (!std::is_sorted(order.begin(), order.end(), less))
-      std::sort(order.begin(), order.end(), less);
-    sorted[k].entryLength = length;
-    sorted[k].bytes.resize(raw.size());
-    for (uint32_t i = 0; i < count; ++i)
-      std::memcpy(sorted[k].bytes.data() + size_t(i) * length, base + size_t(order[i]) * length,
-                  length);
   }
-  if (Status s = KeyFile::build(keyPath(), decl_, st.info.counters.stamp, sorted); !s) return s;
+  const std::vector<SortedKey> sorted =
+      sortKeys(decl_, st.data.data() + st.slotOffset(1), slots, reading);
+  if (Status s = KeyFile::build(*files_, keyPath(), decl_, st.info.counters.stamp, sorted, writing);
+      !s)
+    return s;
   Status s = st.keys.open(keyPath(), decl_, true, st.info.counters.stamp);
   st.keysOk = s.ok();
   st.foundVersion = ~uint64_t(0);

@@ -1,5 +1,6 @@
 // Reading records by number or key, and adding, rewriting and deleting them.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -19,7 +20,7 @@ Status DataFile::readRecord(uint32_t recordNumber) {
   const State& st = *state_;
   if (recordNumber == 0 || recordNumber > st.info.counters.slots) return Status(kRecordNotFound);
   const uint8_t* p = slot(recordNumber);
-  if (p[0] & kDeletedStatus) return Status(kRecordNotFound);
+  if (slotDeleted(p)) return Status(kRecordNotFound);
   std::memcpy(buffer_, p + kSlotPrefix, decl_.recordLength);
   current_ = recordNumber;
   return Status();
@@ -28,7 +29,7 @@ Status DataFile::readRecord(uint32_t recordNumber) {
 void DataFile::entryOf(int key, const uint8_t* record, uint32_t recordNumber, uint8_t* out) const {
   const KeyDecl& k = decl_.keys[key];
   buildKeyValue(decl_, k, record, out);
-  putBigEndian(out + keyLength(decl_, k), recordNumber);
+  setEntryRecordNumber(out, keyEntryLength(decl_, k), recordNumber);
 }
 
 Status DataFile::get(uint32_t recordNumber) {
@@ -41,7 +42,13 @@ Status DataFile::get(Key key) {
   if (key.index < 0 || size_t(key.index) >= decl_.keys.size()) return finish(Status(kInvalidKey));
   if (!keysUsable()) return finish(Status(kKeyFileMustBeRebuilt));
   const KeyDecl& k = decl_.keys[key.index];
-  if (!recordInKey(decl_, k, buffer_)) return finish(Status(kRecordNotFound));
+  // A value that is not there leaves no current record: the one read before must not stand in
+  // for it (a later put would rewrite it; a table would open on it).
+  auto notFound = [this] {
+    current_ = 0;
+    return finish(Status(kRecordNotFound));
+  };
+  if (!recordInKey(decl_, k, buffer_)) return notFound();
   const uint32_t length = state_->keys.entryLength(key.index);
   std::vector<uint8_t> probeEntry(length);
   entryOf(key.index, buffer_, 0, probeEntry.data());
@@ -50,10 +57,10 @@ Status DataFile::get(Key key) {
   if (Status s = state_->keys.rankOf(key.index, probeEntry.data(), rank); !s) return finish(s);
   Status s = state_->keys.select(key.index, rank, found);
   if (s.code() == kRecordNotFound ||
-      (s && std::memcmp(found.entry, probeEntry.data(), length - 4) != 0))
-    return finish(Status(kRecordNotFound));
+      (s && std::memcmp(found.entry, probeEntry.data(), valueLength(length)) != 0))
+    return notFound();
   if (!s) return finish(s);
-  s = readRecord(getBigEndian(found.entry + length - 4));
+  s = readRecord(entryRecordNumber(found.entry, length));
   return finish(s.code() == kRecordNotFound ? Status(kKeyFileMustBeRebuilt) : s);
 }
 
@@ -91,13 +98,18 @@ void DataFile::endWrite() {
   if (mode_ == Mode::Shared) state_->data.unlock();
 }
 
-// Checkpoint when due, the journal entry on disk, then the slot and the counters in place
-// (see data_header.h).
+// The journal entry on disk, then the slot and the counters in place (see data_header.h).
 Status DataFile::writeChange(uint32_t recordNumber, const std::vector<uint8_t>& image,
                              const Counters& counters) {
   State& st = *state_;
   st.wrote = true;
-  if (!st.checkpoint || counters.stamp - *st.checkpoint >= kJournalSlots) {
+  // The in-place writes of the earlier changes were sent on their way to the disk as they were
+  // made. Once they have arrived, this change's journal write, which flushes the disk's cache,
+  // makes them durable, and their journal slots free. Where that cannot be known, and after
+  // open (a killed writer may have left its writes in the page cache only), a flush of the
+  // whole file does it before the journal comes round.
+  const bool arrived = st.checkpoint && st.data.waitWriteback();
+  if (!st.checkpoint || (!arrived && counters.stamp - *st.checkpoint >= kJournalSlots)) {
     if (Status s = st.data.flush(); !s) return s;
     st.checkpoint = st.info.counters.stamp;
   }
@@ -108,13 +120,16 @@ Status DataFile::writeChange(uint32_t recordNumber, const std::vector<uint8_t>& 
           st.data.writeDurable(journal.data(), journal.size(), st.journalOffset(counters.stamp));
       !s)
     return s;
+  if (arrived) st.checkpoint = st.info.counters.stamp;
   probe();
-  if (Status s = st.data.write(image.data(), image.size(), st.slotOffset(recordNumber)); !s)
-    return s;
+  const uint64_t at = st.slotOffset(recordNumber);
+  if (Status s = st.data.write(image.data(), image.size(), at); !s) return s;
   probe();
   auto bytes = encodeCounters(st.fixedHeader, counters);
   if (Status s = st.data.write(bytes.data(), bytes.size(), kCountersOffset); !s) return s;
   st.info.counters = counters;
+  st.data.startWriteback(at, image.size());
+  st.data.startWriteback(kCountersOffset, bytes.size());
   probe();
   return Status();
 }
@@ -138,14 +153,14 @@ Status DataFile::add() {
     uint32_t rank = 0;
     KeyFile::Found f;
     if (Status s = st.keys.rankOf(int(k), e.data(), rank); !s) return fail(s);
-    if (st.keys.select(int(k), rank, f) && std::memcmp(f.entry, e.data(), length - 4) == 0)
+    if (st.keys.select(int(k), rank, f) && std::memcmp(f.entry, e.data(), valueLength(length)) == 0)
       return fail(Status(kDuplicateKey));
   }
   if ((decl_.attributes & kReuseDeleted) && next.deletedHead != 0) {
     number = next.deletedHead;
     const uint8_t* p = slot(number);
-    const uint32_t following = getLittleEndian(p + 1);
-    if (!(p[0] & kDeletedStatus) || following > next.slots || following == number)
+    const uint32_t following = get32(p + kSlotNextDeleted);
+    if (!slotDeleted(p) || following > next.slots || following == number)
       return fail(Status(kDamagedFile));
     next.deletedHead = following;
   } else {
@@ -158,6 +173,10 @@ Status DataFile::add() {
       const uint64_t stretch = std::max<uint64_t>(64 * 1024, st.data.size() / 16);
       Status s = st.data.allocate(needed + stretch);
       if (!s) s = st.data.allocate(needed);
+      // The new stretch durable before any journal entry counts on it: later changes there
+      // are then overwrites in place, like every other.
+      if (s) s = st.data.flush();
+      if (s && files_->flushFolder(folder_) != 0) s = Status(errorFromErrno(errno));
       if (!s) return fail(s);
     }
   }
@@ -189,7 +208,7 @@ Status DataFile::put() {
     return finish(s);
   };
   const uint32_t number = current_;
-  if (number == 0 || number > st.info.counters.slots || (slot(number)[0] & kDeletedStatus))
+  if (number == 0 || number > st.info.counters.slots || slotDeleted(slot(number)))
     return fail(Status(kRecordNotFound));
   const std::vector<uint8_t> old(slot(number) + kSlotPrefix,
                                  slot(number) + kSlotPrefix + decl_.recordLength);
@@ -216,11 +235,11 @@ Status DataFile::put() {
     uint32_t rank = 0;
     KeyFile::Found f;
     std::vector<uint8_t> probeEntry = changes[k].after;
-    putBigEndian(probeEntry.data() + length - 4, 0);
+    setEntryRecordNumber(probeEntry.data(), length, 0);
     if (Status s = st.keys.rankOf(int(k), probeEntry.data(), rank); !s) return fail(s);
     for (; st.keys.select(int(k), rank, f).ok(); ++rank) {
-      if (std::memcmp(f.entry, probeEntry.data(), length - 4) != 0) break;
-      if (getBigEndian(f.entry + length - 4) != number) return fail(Status(kDuplicateKey));
+      if (std::memcmp(f.entry, probeEntry.data(), valueLength(length)) != 0) break;
+      if (entryRecordNumber(f.entry, length) != number) return fail(Status(kDuplicateKey));
     }
   }
   Counters next = st.info.counters;
@@ -246,14 +265,14 @@ Status DataFile::remove() {
   if (Status s = beginWrite(); !s) return finish(s);
   State& st = *state_;
   const uint32_t number = current_;
-  if (number == 0 || number > st.info.counters.slots || (slot(number)[0] & kDeletedStatus)) {
+  if (number == 0 || number > st.info.counters.slots || slotDeleted(slot(number))) {
     endWrite();
     return finish(Status(kRecordNotFound));
   }
   std::vector<uint8_t> image(slot(number), slot(number) + st.slotLength());
   Counters next = st.info.counters;
-  image[0] = kDeletedStatus;
-  putLittleEndian(image.data() + 1, next.deletedHead);
+  image[kSlotStatus] = kDeletedStatus;
+  put32(image.data() + kSlotNextDeleted, next.deletedHead);
   next.deletedHead = number;
   next.live -= 1;
   next.stamp += 1;

@@ -96,7 +96,7 @@ Status DataFile::moveBy(int delta) {
                 : st.anchor == Anchor::End ? int64_t(st.info.counters.slots) + 1
                                            : int64_t(st.anchorRecord);
     for (n += delta; n >= 1 && n <= int64_t(st.info.counters.slots); n += delta) {
-      if (slot(uint32_t(n))[0] & kDeletedStatus) continue;
+      if (slotDeleted(slot(uint32_t(n)))) continue;
       st.anchor = Anchor::At;
       st.anchorRecord = uint32_t(n);
       return readRecord(uint32_t(n));
@@ -126,7 +126,7 @@ Status DataFile::moveBy(int delta) {
   st.found = f;
   st.foundRank = rank;
   st.foundVersion = st.keys.version();
-  Status s = readRecord(getBigEndian(f.entry + length - 4));
+  Status s = readRecord(entryRecordNumber(f.entry, length));
   return s.code() == kRecordNotFound ? Status(kKeyFileMustBeRebuilt) : s;
 }
 
@@ -147,7 +147,7 @@ bool DataFile::eof() {
     if (st.anchor == Anchor::End) return true;
     const uint32_t from = st.anchor == Anchor::Start ? 1 : st.anchorRecord + 1;
     for (uint32_t n = from; n <= st.info.counters.slots; ++n)
-      if (!(slot(n)[0] & kDeletedStatus)) return false;
+      if (!slotDeleted(slot(n))) return false;
     return true;
   }
   if (!keysUsable()) return true;
@@ -164,7 +164,7 @@ bool DataFile::bof() {
     if (st.anchor == Anchor::Start) return true;
     const uint32_t from = st.anchor == Anchor::End ? st.info.counters.slots : st.anchorRecord - 1;
     for (uint32_t n = from; n >= 1; --n)
-      if (!(slot(n)[0] & kDeletedStatus)) return false;
+      if (!slotDeleted(slot(n))) return false;
     return true;
   }
   if (!keysUsable()) return true;
@@ -195,7 +195,7 @@ uint32_t DataFile::position(Key key) {
   if (!keysUsable()) return finish(Status(kKeyFileMustBeRebuilt)), 0;
   State& st = *state_;
   const uint32_t number = current_;
-  if (number == 0 || number > st.info.counters.slots || (slot(number)[0] & kDeletedStatus))
+  if (number == 0 || number > st.info.counters.slots || slotDeleted(slot(number)))
     return finish(Status(kRecordNotFound)), 0;
   const uint8_t* record = slot(number) + kSlotPrefix;
   if (!recordInKey(decl_, decl_.keys[key.index], record)) return finish(Status()), 0;
@@ -226,7 +226,7 @@ Status DataFile::getAtPosition(Key key, uint32_t position) {
   st.found = f;
   st.foundRank = position - 1;
   st.foundVersion = st.keys.version();
-  Status s = readRecord(getBigEndian(f.entry + length - 4));
+  Status s = readRecord(entryRecordNumber(f.entry, length));
   return finish(s.code() == kRecordNotFound ? Status(kKeyFileMustBeRebuilt) : s);
 }
 

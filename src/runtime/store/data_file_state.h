@@ -12,25 +12,10 @@
 #include "runtime/store/data_file.h"
 #include "runtime/store/data_header.h"
 #include "runtime/store/key_file.h"
+#include "runtime/store/little_endian.h"
 #include "runtime/store/os_file.h"
 
 namespace wb::store {
-
-inline void putBigEndian(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v >> 24);
-  p[1] = uint8_t(v >> 16);
-  p[2] = uint8_t(v >> 8);
-  p[3] = uint8_t(v);
-}
-inline uint32_t getBigEndian(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-inline uint32_t getLittleEndian(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline void putLittleEndian(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 inline std::string joinPath(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
@@ -42,6 +27,7 @@ inline std::string joinPath(const std::string& folder, std::string_view name) {
 enum class Anchor { Start, End, Before, At };
 
 struct DataFile::State {
+  explicit State(FileSystem& files) : data(files), keys(files) {}
   OsFile data;
   KeyFile keys;
   HeaderInfo info;

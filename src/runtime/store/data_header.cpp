@@ -1,6 +1,5 @@
 #include "runtime/store/data_header.h"
 
-#include <array>
 #include <cstring>
 
 #include "runtime/store/little_endian.h"
@@ -34,21 +33,6 @@ void encodeCountersInto(uint8_t* header, const Counters& c) {
 }
 
 }  // namespace
-
-uint32_t crc32(const uint8_t* data, size_t length, uint32_t seed) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t c = ~seed;
-  for (size_t i = 0; i < length; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-  return ~c;
-}
 
 uint32_t journalSlotLength(uint32_t slotLength) {
   return kJournalHead + slotLength;

@@ -34,11 +34,14 @@
 // The journal makes each add, put and delete atomic and durable with a single synchronous
 // write. An operation writes its outcome (the new image of the one slot it changes and the new
 // counters) into journal slot stamp % kJournalSlots with a synchronous write that flushes only
-// that range; then it writes the slot and the counters in place, unflushed. The in-place writes
-// are flushed (a checkpoint) before the journal comes round to a slot again, and when the file
-// is closed. Opening the file for writing replays the journal's run of consecutive changes, in
-// order, over the records and counters: a crash after the journal write is repaired, a crash
-// before it loses only that operation.
+// that range (and the disk's cache); then it writes the slot and the counters in place,
+// unflushed, and sends them on their way to the disk. The next change waits until they have
+// arrived before its own journal write, whose flush of the disk's cache then makes them durable:
+// an entry is needed only until the next change is written. (Where the arrival cannot be known,
+// the whole file is flushed before the journal comes round to a slot again.) Opening the file
+// for writing replays the journal's run of consecutive changes, in order, over the records and
+// counters: a crash after the journal write is repaired, a crash before it loses only that
+// operation.
 //
 //   Journal slot: CRC-32 of the rest (4), stamp after the operation (8), record number (4),
 //   slots (4), live records (4), deleted-chain head (4), zero (4), slot image (slotLength).
@@ -49,6 +52,7 @@
 #include <span>
 #include <vector>
 
+#include "runtime/store/checksums.h"
 #include "runtime/store/declaration.h"
 
 namespace wb::store {
@@ -56,11 +60,14 @@ namespace wb::store {
 inline constexpr uint32_t kFixedHeaderLength = 64;
 inline constexpr uint32_t kCountersOffset = 32;
 inline constexpr uint32_t kCountersLength = 24;  // slots .. CRC
-inline constexpr uint8_t kDeletedStatus = 0x10;
 inline constexpr uint32_t kSlotPrefix = 5;
+inline constexpr uint32_t kSlotStatus = 0;
+inline constexpr uint32_t kSlotNextDeleted = 1;
+inline constexpr uint8_t kDeletedStatus = 0x10;
+inline bool slotDeleted(const uint8_t* slot) {
+  return slot[kSlotStatus] & kDeletedStatus;
+}
 inline constexpr uint32_t kJournalSlots = 64;
-
-uint32_t crc32(const uint8_t* data, size_t length, uint32_t seed = 0);
 
 // The counters of the fixed header: what changes as records come and go.
 struct Counters {

@@ -20,7 +20,7 @@ inline constexpr int kDamagedFile = 93;
 inline constexpr int kFileNotOpen = 94;
 inline constexpr int kInvalidKey = 95;
 inline constexpr int kFileSystemError = 96;
-// Another program (another Wingbook on the same folder) holds the file.
+// Another program (or another run of this one) holds the file.
 inline constexpr int kFileInUse = 97;
 
 // The upper-case text of a code ("" for 0).

@@ -1,9 +1,11 @@
 #include "runtime/store/key_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "runtime/store/checksums.h"
 #include "runtime/store/data_header.h"
 #include "runtime/store/little_endian.h"
 
@@ -11,14 +13,12 @@ namespace wb::store {
 
 namespace {
 
+using namespace key_page;
+namespace kh = key_header;
+
 constexpr uint8_t kSignature[4] = {'W', 'B', 'K', 0x1A};
-constexpr uint32_t kVersion = 1;
-constexpr uint32_t kKeyTableOffset = 128;
-constexpr uint32_t kKeyEntryLength = 16;
-constexpr uint32_t kPageHead = 8;
-constexpr uint8_t kLeaf = 1;
-constexpr uint8_t kInner = 2;
-constexpr uint8_t kFree = 0;
+constexpr uint32_t kLayoutVersion = 2;
+constexpr uint32_t kPageHead = key_page::kEntries;
 constexpr int kMaxHeight = 24;
 
 // The first entry of a sorted page not below probe.
@@ -35,33 +35,34 @@ uint32_t lowerBound(const uint8_t* entries, uint32_t n, uint32_t length, const u
 }
 
 uint32_t headerCrc(const uint8_t* h, uint32_t keyCount) {
-  uint32_t c = crc32(h, 76);
-  return crc32(h + kKeyTableOffset, kKeyEntryLength * keyCount, c);
+  uint32_t c = crc32(h, kh::kChecksum);
+  return crc32(h + kh::kKeyTable, kh::kKeyEntryLength * keyCount, c);
 }
 
 uint32_t countOf(const uint8_t* page) {
-  return get16(page + 2);
+  return get16(page + kCount);
 }
 void setCount(uint8_t* page, uint32_t n) {
-  put16(page + 2, n);
+  put16(page + kCount, n);
+}
+uint32_t pagesInUse(const uint8_t* h) {
+  return get32(h + kh::kPagesInUse);
+}
+
+void sealPage(uint8_t* page) {
+  put32(page + kChecksum, keyPageChecksum(page));
 }
 
 uint32_t leafCap(uint32_t entryLength) {
   return (kKeyPageSize - kPageHead) / entryLength;
 }
 uint32_t innerCap(uint32_t entryLength) {
-  return (kKeyPageSize - kPageHead) / (entryLength + 8);
+  return (kKeyPageSize - kPageHead) / (entryLength + kInnerHead);
 }
 
 // Where the bulk build stops filling a page, leaving room for later adds.
 uint32_t fillOf(uint32_t capacity) {
   return std::max<uint32_t>(2, capacity - capacity / 8);
-}
-
-std::string bootIdField() {
-  std::string id = bootId();
-  id.resize(40, ' ');
-  return id;
 }
 
 }  // namespace
@@ -72,6 +73,11 @@ struct KeyFile::Split {
   uint32_t leftCount = 0;
   uint32_t rightCount = 0;
 };
+
+uint32_t keyPageChecksum(const uint8_t* page) {
+  const uint32_t head = crc32c(page, kChecksum);
+  return crc32c(page + kChecksum + 4, kKeyPageSize - kChecksum - 4, head);
+}
 
 // --- opening and closing ---------------------------------------------------------------------
 
@@ -90,147 +96,238 @@ Status KeyFile::open(const std::string& path, const FileDecl& decl, bool writabl
     return Status(kKeyFileMustBeRebuilt);
   };
   if (file_.size() < kKeyPageSize || file_.size() % kKeyPageSize != 0) return bad();
-  if (std::memcmp(h, kSignature, 4) != 0 || get32(h + 4) != kVersion ||
-      get32(h + 8) != kKeyPageSize || get32(h + 12) != keys ||
-      kKeyTableOffset + keys * kKeyEntryLength > kKeyPageSize)
+  if (std::memcmp(h + kh::kSignature, kSignature, 4) != 0 ||
+      get32(h + kh::kVersion) != kLayoutVersion || get32(h + kh::kPageSize) != kKeyPageSize ||
+      get32(h + kh::kKeyCount) != keys || kh::kKeyTable + keys * kh::kKeyEntryLength > kKeyPageSize)
     return bad();
-  if (headerCrc(h, keys) != get32(h + 76)) return bad();
-  const uint32_t pages = get32(h + 16);
-  if (pages < 1 + keys || uint64_t(pages) * kKeyPageSize > file_.size() || get32(h + 20) >= pages)
+  if (headerCrc(h, keys) != get32(h + kh::kChecksum)) return bad();
+  const uint32_t pages = pagesInUse(h);
+  if (pages < 1 + keys || uint64_t(pages) * kKeyPageSize > file_.size() ||
+      get32(h + kh::kFreeHead) >= pages)
     return bad();
-  if (get64(h + 24) != dataStamp) return bad();
-  const uint32_t state = get32(h + 32);
-  if (state > 1) return bad();
-  if (state == 1 && std::memcmp(h + 36, bootIdField().data(), 40) != 0) return bad();
+  if (get64(h + kh::kStamp) != dataStamp) return bad();
+  const uint32_t state = get32(h + kh::kState);
+  if (state != kh::kClosedCleanly && state != kh::kOpenForWriting) return bad();
+  if (state == kh::kOpenForWriting &&
+      std::memcmp(h + kh::kBootId, bootIdField().data(), kh::kBootIdLength) != 0)
+    return bad();
   keyCount_ = keys;
   entryLength_.assign(keys, 0);
   for (uint32_t k = 0; k < keys; ++k) {
-    const uint8_t* e = h + kKeyTableOffset + k * kKeyEntryLength;
-    const uint32_t length = static_cast<uint32_t>(keyLength(decl, decl.keys[k])) + 4;
-    if (get16(e + 10) != length || get32(e) == 0 || get32(e) >= pages || get16(e + 8) > kMaxHeight)
+    const uint8_t* e = h + kh::kKeyTable + k * kh::kKeyEntryLength;
+    const uint32_t length = keyEntryLength(decl, decl.keys[k]);
+    const uint32_t root = get32(e + kh::kRoot);
+    if (get16(e + kh::kEntryLength) != length || root == 0 || root >= pages ||
+        get16(e + kh::kHeight) > kMaxHeight)
       return bad();
     entryLength_[k] = length;
   }
-  markedOpen_ = state == 1 && writable;
+  markedOpen_ = state == kh::kOpenForWriting && writable;
+  checked_.assign(pages, 0);
   ++version_;
   return Status();
 }
 
 Status KeyFile::close() {
   Status result;
-  if (file_.isOpen() && markedOpen_) {
+  if (file_.isOpen() && markedOpen_ && !file_.lost()) {
     result = file_.flush();
     if (result) {
-      put32(file_.writableData() + 32, 0);
-      std::memset(file_.writableData() + 36, 0, 40);
+      put32(file_.writableData() + kh::kState, kh::kClosedCleanly);
+      std::memset(file_.writableData() + kh::kBootId, 0, kh::kBootIdLength);
       sealHeader();
       result = file_.flush();
     }
   }
   markedOpen_ = false;
   file_.close();
+  checked_.clear();
+  changed_.clear();
   ++version_;
   return result;
 }
 
+std::string KeyFile::bootIdField() const {
+  std::string id = file_.files().bootId();
+  id.resize(kh::kBootIdLength, ' ');
+  return id;
+}
+
 void KeyFile::sealHeader() {
   uint8_t* h = file_.writableData();
-  put32(h + 76, headerCrc(h, keyCount_));
+  put32(h + kh::kChecksum, headerCrc(h, keyCount_));
 }
 
 // --- bulk build ------------------------------------------------------------------------------
 
-Status KeyFile::build(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
-                      std::span<const SortedEntries> keys) {
-  const uint32_t keyCount = static_cast<uint32_t>(decl.keys.size());
-  std::vector<uint8_t> image(kKeyPageSize, 0);
-  auto newPage = [&](uint8_t kind) {
-    const uint32_t number = static_cast<uint32_t>(image.size() / kKeyPageSize);
-    image.resize(image.size() + kKeyPageSize, 0);
-    image[size_t(number) * kKeyPageSize] = kind;
-    return number;
-  };
-  auto at = [&](uint32_t number) { return image.data() + size_t(number) * kKeyPageSize; };
-  // Roots first, so that every key has a page even when empty.
-  std::vector<uint32_t> roots(keyCount), heights(keyCount, 0);
-  for (uint32_t k = 0; k < keyCount; ++k) roots[k] = newPage(kLeaf);
+namespace {
 
-  for (uint32_t k = 0; k < keyCount; ++k) {
-    const uint32_t length = keys[k].entryLength;
-    const uint32_t n = keys[k].count();
-    if (n == 0) continue;
-    struct Node {
-      uint32_t page, count;
-      const uint8_t* first;
-    };
-    std::vector<Node> level;
-    const uint32_t perLeaf = fillOf(leafCap(length));
-    for (uint32_t i = 0; i < n; i += perLeaf) {
-      const uint32_t take = std::min(perLeaf, n - i);
-      const uint32_t page = level.empty() ? roots[k] : newPage(kLeaf);
-      uint8_t* p = at(page);
-      setCount(p, take);
-      std::memcpy(p + kPageHead, keys[k].bytes.data() + size_t(i) * length, size_t(take) * length);
-      level.push_back({page, take, keys[k].bytes.data() + size_t(i) * length});
-    }
-    const uint32_t perInner = fillOf(innerCap(length));
-    uint32_t height = 0;
-    while (level.size() > 1) {
-      std::vector<Node> upper;
-      for (size_t i = 0; i < level.size(); i += perInner) {
-        const size_t take = std::min<size_t>(perInner, level.size() - i);
-        const uint32_t page = newPage(kInner);
-        uint8_t* p = at(page);
-        setCount(p, static_cast<uint32_t>(take));
-        uint32_t total = 0;
-        for (size_t j = 0; j < take; ++j) {
-          uint8_t* e = p + kPageHead + j * (length + 8);
-          put32(e, level[i + j].page);
-          put32(e + 4, level[i + j].count);
-          std::memcpy(e + 8, level[i + j].first, length);
-          total += level[i + j].count;
-        }
-        upper.push_back({page, total, level[i].first});
+// Writes the pages of a new key file in order, a stretch at a time, and has the system start
+// writing each stretch to disk while the next is made.
+class PageWriter {
+ public:
+  explicit PageWriter(OsFile& file) : file_(file) { buffer_.reserve(kStretch); }
+  uint32_t nextPage() const { return pages_; }
+  // A zeroed page of the given kind, valid until the next call.
+  uint8_t* add(uint8_t kind) {
+    if (buffer_.size() == kStretch) flushStretch();
+    buffer_.resize(buffer_.size() + kKeyPageSize, 0);
+    ++pages_;
+    uint8_t* p = buffer_.data() + buffer_.size() - kKeyPageSize;
+    p[kKind] = kind;
+    return p;
+  }
+  Status finish() {
+    flushStretch();
+    return status_;
+  }
+
+ private:
+  // 2 MB: the system can keep (and map) what was written in such stretches as large pages.
+  static constexpr size_t kStretch = size_t(512) * kKeyPageSize;
+  void flushStretch() {
+    if (buffer_.empty() || !status_) return;
+    for (size_t at = 0; at < buffer_.size(); at += kKeyPageSize) sealPage(buffer_.data() + at);
+    const uint64_t at = uint64_t(pages_) * kKeyPageSize - buffer_.size();
+    status_ = file_.write(buffer_.data(), buffer_.size(), at);
+    if (status_) file_.startWriteback(at, buffer_.size());
+    buffer_.clear();
+  }
+
+  OsFile& file_;
+  std::vector<uint8_t> buffer_;
+  uint32_t pages_ = 0;
+  Status status_;
+};
+
+struct Child {
+  uint32_t page, count;
+  std::vector<uint8_t> first;
+};
+
+// Writes the leaves and inner pages of one key; returns the root and the height.
+std::pair<uint32_t, uint32_t> writeTree(PageWriter& out, const SortedKey& key,
+                                        const std::function<void(uint32_t)>& written) {
+  const uint32_t length = key.entryLength();
+  const uint32_t n = key.count();
+  std::vector<Child> level;
+  const uint32_t perLeaf = fillOf(leafCap(length));
+  for (uint32_t i = 0; i < n || level.empty(); i += perLeaf) {
+    const uint32_t take = std::min(perLeaf, n - i);
+    const uint32_t number = out.nextPage();
+    uint8_t* p = out.add(kLeaf);
+    setCount(p, take);
+    key.write(i, take, p + kPageHead);
+    level.push_back({number, take, std::vector<uint8_t>(p + kPageHead, p + kPageHead + length)});
+    if (written && (i / perLeaf) % 64 == 63) written(i + take);
+  }
+  const uint32_t perInner = fillOf(innerCap(length));
+  uint32_t height = 0;
+  while (level.size() > 1) {
+    std::vector<Child> upper;
+    for (size_t i = 0; i < level.size(); i += perInner) {
+      const size_t take = std::min<size_t>(perInner, level.size() - i);
+      const uint32_t number = out.nextPage();
+      uint8_t* p = out.add(kInner);
+      setCount(p, static_cast<uint32_t>(take));
+      uint32_t total = 0;
+      for (size_t j = 0; j < take; ++j) {
+        uint8_t* e = p + kPageHead + j * (length + kInnerHead);
+        put32(e + kChild, level[i + j].page);
+        put32(e + kBelow, level[i + j].count);
+        std::memcpy(e + kInnerHead, level[i + j].first.data(), length);
+        total += level[i + j].count;
       }
-      level.swap(upper);
-      ++height;
+      upper.push_back({number, total, std::move(level[i].first)});
     }
-    roots[k] = level[0].page;
-    heights[k] = height;
+    level.swap(upper);
+    ++height;
   }
+  return {level[0].page, height};
+}
 
-  uint8_t* h = image.data();
-  std::memcpy(h, kSignature, 4);
-  put32(h + 4, kVersion);
-  put32(h + 8, kKeyPageSize);
-  put32(h + 12, keyCount);
-  put32(h + 16, static_cast<uint32_t>(image.size() / kKeyPageSize));
-  put32(h + 20, 0);
-  put64(h + 24, dataStamp);
+}  // namespace
+
+Status KeyFile::build(FileSystem& files, const std::string& path, const FileDecl& decl,
+                      uint64_t dataStamp, std::span<const SortedKey> keys,
+                      const BuildProgress& progress) {
+  const uint32_t keyCount = static_cast<uint32_t>(decl.keys.size());
+  const std::string temporary = path + ".new";
+  OsFile file(files);
+  Status s = file.open(temporary, OsFile::Mode::CreateNew);
+  if (!s) return s;
+  uint64_t total = 0, done = 0;
+  for (const SortedKey& key : keys) total += key.count();
+
+  // Page 0 is written last, once the roots are known.
+  std::vector<uint8_t> header(kKeyPageSize, 0);
+  PageWriter out(file);
+  out.add(0);
+  uint8_t* h = header.data();
   for (uint32_t k = 0; k < keyCount; ++k) {
-    uint8_t* e = h + kKeyTableOffset + k * kKeyEntryLength;
-    put32(e, roots[k]);
-    put32(e + 4, keys[k].count());
-    put16(e + 8, heights[k]);
-    put16(e + 10, keys[k].entryLength);
+    auto [root, height] = writeTree(out, keys[k], [&](uint32_t written) {
+      if (progress) progress(done + written, total);
+    });
+    done += keys[k].count();
+    uint8_t* e = h + kh::kKeyTable + k * kh::kKeyEntryLength;
+    put32(e + kh::kRoot, root);
+    put32(e + kh::kEntries, keys[k].count());
+    put16(e + kh::kHeight, height);
+    put16(e + kh::kEntryLength, keys[k].entryLength());
   }
-  put32(h + 76, headerCrc(h, keyCount));
-
-  return replaceFile(path, image.data(), image.size());
+  std::memcpy(h + kh::kSignature, kSignature, 4);
+  put32(h + kh::kVersion, kLayoutVersion);
+  put32(h + kh::kPageSize, kKeyPageSize);
+  put32(h + kh::kKeyCount, keyCount);
+  put32(h + kh::kPagesInUse, out.nextPage());
+  put32(h + kh::kFreeHead, 0);
+  put64(h + kh::kStamp, dataStamp);
+  put32(h + kh::kChecksum, headerCrc(h, keyCount));
+  s = out.finish();
+  if (s) s = file.write(h, kKeyPageSize, 0);
+  if (s) s = file.flush();
+  file.close();
+  if (s) s = renameDurably(files, temporary, path);
+  if (!s) files.remove(temporary);
+  if (s && progress) progress(total, total);
+  return s;
 }
 
 // --- pages -----------------------------------------------------------------------------------
 
 uint8_t* KeyFile::keyHeader(int key) const {
-  return const_cast<uint8_t*>(file_.data()) + kKeyTableOffset + key * kKeyEntryLength;
+  return const_cast<uint8_t*>(file_.data()) + kh::kKeyTable + key * kh::kKeyEntryLength;
 }
 
 uint8_t* KeyFile::page(uint32_t number, int kind) const {
-  const uint32_t pages = get32(file_.data() + 16);
-  if (number == 0 || number >= pages) throw Damaged{};
+  if (number == 0 || number >= pagesInUse(file_.data())) throw Damaged{};
   uint8_t* p = const_cast<uint8_t*>(file_.data()) + size_t(number) * kKeyPageSize;
-  if (p[0] != kind) throw Damaged{};
+  if (number >= checked_.size()) checked_.resize(number + 1, 0);
+  if (!checked_[number]) {
+    if (get32(p + kChecksum) != keyPageChecksum(p)) throw Damaged{};
+    checked_[number] = 1;
+  }
+  if (p[kKind] != kind) throw Damaged{};
   return p;
+}
+
+uint8_t* KeyFile::change(uint32_t number, int kind) {
+  uint8_t* p = page(number, kind);
+  markChanged(number);
+  return p;
+}
+
+void KeyFile::markChanged(uint32_t number) {
+  if (number >= checked_.size()) checked_.resize(number + 1, 0);
+  checked_[number] = 1;
+  changed_.push_back(number);
+}
+
+void KeyFile::sealChanged() {
+  std::sort(changed_.begin(), changed_.end());
+  changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+  for (uint32_t number : changed_) sealPage(file_.writableData() + size_t(number) * kKeyPageSize);
+  changed_.clear();
 }
 
 uint32_t KeyFile::leafCapacity(int key) const {
@@ -241,19 +338,19 @@ uint32_t KeyFile::innerCapacity(int key) const {
 }
 
 uint32_t KeyFile::count(int key) const {
-  return get32(keyHeader(key) + 4);
+  return get32(keyHeader(key) + kh::kEntries);
 }
 
 uint32_t KeyFile::childIndex(int key, const uint8_t* inner, const uint8_t* entry) const {
   const uint32_t length = entryLength_[key];
-  const uint32_t stride = length + 8;
+  const uint32_t stride = length + kInnerHead;
   const uint32_t n = countOf(inner);
   if (n == 0 || n > innerCapacity(key)) throw Damaged{};
   // The last child whose smallest entry is <= entry; the first child takes everything smaller.
   uint32_t lo = 1, hi = n;
   while (lo < hi) {
     const uint32_t mid = (lo + hi) / 2;
-    if (std::memcmp(inner + kPageHead + mid * stride + 8, entry, length) <= 0)
+    if (std::memcmp(inner + kPageHead + mid * stride + kInnerHead, entry, length) <= 0)
       lo = mid + 1;
     else
       hi = mid;
@@ -263,17 +360,18 @@ uint32_t KeyFile::childIndex(int key, const uint8_t* inner, const uint8_t* entry
 
 uint32_t KeyFile::allocatePage() {
   uint8_t* h = file_.writableData();
-  uint32_t number = get32(h + 20);
+  uint32_t number = get32(h + kh::kFreeHead);
   if (number != 0) {
     uint8_t* p = page(number, kFree);
-    put32(h + 20, get32(p + 4));
+    put32(h + kh::kFreeHead, get32(p + kNextFree));
   } else {
-    number = get32(h + 16);
+    number = pagesInUse(h);
     if (uint64_t(number + 1) * kKeyPageSize > file_.size()) throw Damaged{};  // room was made
-    put32(h + 16, number + 1);
+    put32(h + kh::kPagesInUse, number + 1);
   }
   uint8_t* p = file_.writableData() + size_t(number) * kKeyPageSize;
   std::memset(p, 0, kKeyPageSize);
+  markChanged(number);
   return number;
 }
 
@@ -281,9 +379,10 @@ void KeyFile::freePage(uint32_t number) {
   uint8_t* h = file_.writableData();
   uint8_t* p = file_.writableData() + size_t(number) * kKeyPageSize;
   std::memset(p, 0, kPageHead);
-  p[0] = kFree;
-  put32(p + 4, get32(h + 20));
-  put32(h + 20, number);
+  p[kKind] = kFree;
+  put32(p + kNextFree, get32(h + kh::kFreeHead));
+  put32(h + kh::kFreeHead, number);
+  markChanged(number);
 }
 
 // --- changes ---------------------------------------------------------------------------------
@@ -293,8 +392,8 @@ Status KeyFile::beginChange() {
   if (!writable_) return Status(kAccessDenied);
   // A split per level of each tree, and a new root, for one insert in every key.
   uint32_t need = 0;
-  for (uint32_t k = 0; k < keyCount_; ++k) need += get16(keyHeader(int(k)) + 8) + 2;
-  const uint64_t pages = get32(file_.data() + 16);
+  for (uint32_t k = 0; k < keyCount_; ++k) need += get16(keyHeader(int(k)) + kh::kHeight) + 2;
+  const uint64_t pages = pagesInUse(file_.data());
   const uint64_t wanted = (pages + need) * kKeyPageSize;
   if (wanted > file_.size()) {
     uint64_t grown = std::max(wanted, file_.size() + file_.size() / 8);
@@ -303,8 +402,8 @@ Status KeyFile::beginChange() {
   }
   if (!markedOpen_) {
     uint8_t* h = file_.writableData();
-    put32(h + 32, 1);
-    std::memcpy(h + 36, bootIdField().data(), 40);
+    put32(h + kh::kState, kh::kOpenForWriting);
+    std::memcpy(h + kh::kBootId, bootIdField().data(), kh::kBootIdLength);
     sealHeader();
     if (Status s = file_.flush(); !s) return s;
     markedOpen_ = true;
@@ -313,15 +412,22 @@ Status KeyFile::beginChange() {
 }
 
 void KeyFile::endChange(uint64_t dataStamp) {
-  put64(file_.writableData() + 24, dataStamp);
+  put64(file_.writableData() + kh::kStamp, dataStamp);
   sealHeader();
 }
 
+// Reseals the pages a change touched, however it ends.
+struct KeyFile::Sealer {
+  KeyFile& file;
+  ~Sealer() { file.sealChanged(); }
+};
+
 Status KeyFile::insert(int key, const uint8_t* entry) {
+  Sealer sealer{*this};
   try {
-    uint8_t* kh = keyHeader(key);
-    const uint32_t root = get32(kh);
-    const int height = static_cast<int>(get16(kh + 8));
+    uint8_t* tree = keyHeader(key);
+    const uint32_t root = get32(tree + kh::kRoot);
+    const int height = static_cast<int>(get16(tree + kh::kHeight));
     Split split;
     insertInto(key, root, height, entry, split);
     if (split.happened) {
@@ -329,20 +435,20 @@ Status KeyFile::insert(int key, const uint8_t* entry) {
       const uint32_t top = allocatePage();
       uint8_t* p = file_.writableData() + size_t(top) * kKeyPageSize;
       const uint32_t length = entryLength_[key];
-      p[0] = kInner;
+      p[kKind] = kInner;
       setCount(p, 2);
-      put32(p + kPageHead, root);
-      put32(p + kPageHead + 4, split.leftCount);
-      uint8_t* second = p + kPageHead + length + 8;
-      put32(second, split.right);
-      put32(second + 4, split.rightCount);
+      put32(p + kPageHead + kChild, root);
+      put32(p + kPageHead + kBelow, split.leftCount);
+      uint8_t* second = p + kPageHead + length + kInnerHead;
+      put32(second + kChild, split.right);
+      put32(second + kBelow, split.rightCount);
       const uint8_t* rightFirst = height == 0 ? page(split.right, kLeaf) + kPageHead
-                                              : page(split.right, kInner) + kPageHead + 8;
-      std::memcpy(second + 8, rightFirst, length);
-      put32(kh, top);
-      put16(kh + 8, height + 1);
+                                              : page(split.right, kInner) + kPageHead + kInnerHead;
+      std::memcpy(second + kInnerHead, rightFirst, length);
+      put32(tree + kh::kRoot, top);
+      put16(tree + kh::kHeight, height + 1);
     }
-    put32(kh + 4, get32(kh + 4) + 1);
+    put32(tree + kh::kEntries, get32(tree + kh::kEntries) + 1);
     ++version_;
     return Status();
   } catch (const Damaged&) {
@@ -354,7 +460,7 @@ Status KeyFile::insert(int key, const uint8_t* entry) {
 bool KeyFile::insertInto(int key, uint32_t number, int height, const uint8_t* entry, Split& split) {
   const uint32_t length = entryLength_[key];
   if (height == 0) {
-    uint8_t* p = page(number, kLeaf);
+    uint8_t* p = change(number, kLeaf);
     const uint32_t n = countOf(p);
     const uint32_t cap = leafCapacity(key);
     if (n > cap) throw Damaged{};
@@ -376,7 +482,7 @@ bool KeyFile::insertInto(int key, uint32_t number, int height, const uint8_t* en
     const uint32_t right = n + 1 - left;
     const uint32_t sibling = allocatePage();
     uint8_t* q = file_.writableData() + size_t(sibling) * kKeyPageSize;
-    q[0] = kLeaf;
+    q[kKind] = kLeaf;
     std::memcpy(base, all.data(), size_t(left) * length);
     setCount(p, left);
     std::memcpy(q + kPageHead, all.data() + size_t(left) * length, size_t(right) * length);
@@ -385,23 +491,23 @@ bool KeyFile::insertInto(int key, uint32_t number, int height, const uint8_t* en
     return true;
   }
 
-  uint8_t* p = page(number, kInner);
-  const uint32_t stride = length + 8;
+  uint8_t* p = change(number, kInner);
+  const uint32_t stride = length + kInnerHead;
   const uint32_t i = childIndex(key, p, entry);
   uint8_t* slot = p + kPageHead + i * stride;
   Split below;
-  insertInto(key, get32(slot), height - 1, entry, below);
+  insertInto(key, get32(slot + kChild), height - 1, entry, below);
   if (!below.happened) {
-    put32(slot + 4, get32(slot + 4) + 1);
+    put32(slot + kBelow, get32(slot + kBelow) + 1);
     return false;
   }
-  put32(slot + 4, below.leftCount);
+  put32(slot + kBelow, below.leftCount);
   std::vector<uint8_t> added(stride);
-  put32(added.data(), below.right);
-  put32(added.data() + 4, below.rightCount);
+  put32(added.data() + kChild, below.right);
+  put32(added.data() + kBelow, below.rightCount);
   const uint8_t* rightFirst = height == 1 ? page(below.right, kLeaf) + kPageHead
-                                          : page(below.right, kInner) + kPageHead + 8;
-  std::memcpy(added.data() + 8, rightFirst, length);
+                                          : page(below.right, kInner) + kPageHead + kInnerHead;
+  std::memcpy(added.data() + kInnerHead, rightFirst, length);
 
   const uint32_t n = countOf(p);
   const uint32_t cap = innerCapacity(key);
@@ -424,23 +530,24 @@ bool KeyFile::insertInto(int key, uint32_t number, int height, const uint8_t* en
   p = page(number, kInner);
   base = p + kPageHead;
   uint8_t* q = file_.writableData() + size_t(sibling) * kKeyPageSize;
-  q[0] = kInner;
+  q[kKind] = kInner;
   std::memcpy(base, all.data(), size_t(left) * stride);
   setCount(p, left);
   std::memcpy(q + kPageHead, all.data() + size_t(left) * stride, size_t(right) * stride);
   setCount(q, right);
   uint32_t leftTotal = 0, rightTotal = 0;
-  for (uint32_t j = 0; j < left; ++j) leftTotal += get32(base + j * stride + 4);
-  for (uint32_t j = 0; j < right; ++j) rightTotal += get32(q + kPageHead + j * stride + 4);
+  for (uint32_t j = 0; j < left; ++j) leftTotal += get32(base + j * stride + kBelow);
+  for (uint32_t j = 0; j < right; ++j) rightTotal += get32(q + kPageHead + j * stride + kBelow);
   split = {true, sibling, leftTotal, rightTotal};
   return true;
 }
 
 Status KeyFile::remove(int key, const uint8_t* entry) {
+  Sealer sealer{*this};
   try {
-    uint8_t* kh = keyHeader(key);
-    uint32_t root = get32(kh);
-    int height = static_cast<int>(get16(kh + 8));
+    uint8_t* tree = keyHeader(key);
+    uint32_t root = get32(tree + kh::kRoot);
+    int height = static_cast<int>(get16(tree + kh::kHeight));
     const Removal r = removeFrom(key, root, height, entry);
     if (r == Removal::NotFound) {
       ++version_;
@@ -448,23 +555,23 @@ Status KeyFile::remove(int key, const uint8_t* entry) {
     }
     if (r == Removal::Emptied && height > 0) {
       // Every entry is gone: the root becomes an empty leaf.
-      uint8_t* p = page(root, kInner);
+      uint8_t* p = change(root, kInner);
       std::memset(p, 0, kPageHead);
-      p[0] = kLeaf;
+      p[kKind] = kLeaf;
       height = 0;
     }
     // A root with a single child hands the root over to it.
     while (height > 0) {
       uint8_t* p = page(root, kInner);
       if (countOf(p) != 1) break;
-      const uint32_t child = get32(p + kPageHead);
+      const uint32_t child = get32(p + kPageHead + kChild);
       freePage(root);
       root = child;
       --height;
     }
-    put32(kh, root);
-    put16(kh + 8, height);
-    put32(kh + 4, get32(kh + 4) - 1);
+    put32(tree + kh::kRoot, root);
+    put16(tree + kh::kHeight, height);
+    put32(tree + kh::kEntries, get32(tree + kh::kEntries) - 1);
     ++version_;
     return Status();
   } catch (const Damaged&) {
@@ -476,7 +583,7 @@ Status KeyFile::remove(int key, const uint8_t* entry) {
 KeyFile::Removal KeyFile::removeFrom(int key, uint32_t number, int height, const uint8_t* entry) {
   const uint32_t length = entryLength_[key];
   if (height == 0) {
-    uint8_t* p = page(number, kLeaf);
+    uint8_t* p = change(number, kLeaf);
     const uint32_t n = countOf(p);
     if (n > leafCapacity(key)) throw Damaged{};
     const uint32_t lo = lowerBound(p + kPageHead, n, length, entry);
@@ -487,14 +594,14 @@ KeyFile::Removal KeyFile::removeFrom(int key, uint32_t number, int height, const
     setCount(p, n - 1);
     return n == 1 ? Removal::Emptied : Removal::Removed;
   }
-  uint8_t* p = page(number, kInner);
-  const uint32_t stride = length + 8;
+  uint8_t* p = change(number, kInner);
+  const uint32_t stride = length + kInnerHead;
   const uint32_t i = childIndex(key, p, entry);
   uint8_t* slot = p + kPageHead + i * stride;
-  const uint32_t child = get32(slot);
+  const uint32_t child = get32(slot + kChild);
   const Removal r = removeFrom(key, child, height - 1, entry);
   if (r == Removal::NotFound) return r;
-  put32(slot + 4, get32(slot + 4) - 1);
+  put32(slot + kBelow, get32(slot + kBelow) - 1);
   if (r == Removal::Removed) return r;
   freePage(child);
   const uint32_t n = countOf(p);
@@ -512,16 +619,16 @@ KeyFile::Removal KeyFile::removeFrom(int key, uint32_t number, int height, const
 
 Status KeyFile::rankOf(int key, const uint8_t* probe, uint32_t& rank) const {
   try {
-    const uint8_t* kh = keyHeader(key);
-    uint32_t number = get32(kh);
+    const uint8_t* tree = keyHeader(key);
+    uint32_t number = get32(tree + kh::kRoot);
     const uint32_t length = entryLength_[key];
-    const uint32_t stride = length + 8;
+    const uint32_t stride = length + kInnerHead;
     rank = 0;
-    for (int height = static_cast<int>(get16(kh + 8)); height > 0; --height) {
+    for (int height = static_cast<int>(get16(tree + kh::kHeight)); height > 0; --height) {
       const uint8_t* p = page(number, kInner);
       const uint32_t i = childIndex(key, p, probe);
-      for (uint32_t j = 0; j < i; ++j) rank += get32(p + kPageHead + j * stride + 4);
-      number = get32(p + kPageHead + i * stride);
+      for (uint32_t j = 0; j < i; ++j) rank += get32(p + kPageHead + j * stride + kBelow);
+      number = get32(p + kPageHead + i * stride + kChild);
     }
     const uint8_t* p = page(number, kLeaf);
     const uint32_t n = countOf(p);
@@ -536,22 +643,22 @@ Status KeyFile::rankOf(int key, const uint8_t* probe, uint32_t& rank) const {
 
 Status KeyFile::select(int key, uint32_t rank, Found& out) const {
   try {
-    const uint8_t* kh = keyHeader(key);
-    uint32_t number = get32(kh);
-    const uint32_t stride = entryLength_[key] + 8;
-    if (rank >= get32(kh + 4)) return Status(kRecordNotFound);
-    for (int height = static_cast<int>(get16(kh + 8)); height > 0; --height) {
+    const uint8_t* tree = keyHeader(key);
+    uint32_t number = get32(tree + kh::kRoot);
+    const uint32_t stride = entryLength_[key] + kInnerHead;
+    if (rank >= get32(tree + kh::kEntries)) return Status(kRecordNotFound);
+    for (int height = static_cast<int>(get16(tree + kh::kHeight)); height > 0; --height) {
       const uint8_t* p = page(number, kInner);
       const uint32_t n = countOf(p);
       if (n == 0 || n > innerCapacity(key)) throw Damaged{};
       uint32_t j = 0;
       for (; j < n; ++j) {
-        const uint32_t below = get32(p + kPageHead + j * stride + 4);
+        const uint32_t below = get32(p + kPageHead + j * stride + kBelow);
         if (rank < below) break;
         rank -= below;
       }
       if (j == n) throw Damaged{};
-      number = get32(p + kPageHead + j * stride);
+      number = get32(p + kPageHead + j * stride + kChild);
     }
     const uint8_t* p = page(number, kLeaf);
     const uint32_t n = countOf(p);

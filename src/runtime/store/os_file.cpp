@@ -3,12 +3,9 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
 #include <vector>
 
 namespace wb::store {
@@ -25,7 +22,7 @@ Status errnoStatus() {
 
 Status OsFile::open(const std::string& path, Mode mode, bool writableMap) {
   close();
-  int flags = O_CLOEXEC;
+  int flags = 0;
   switch (mode) {
     case Mode::ReadOnly:
       flags |= O_RDONLY;
@@ -37,7 +34,7 @@ Status OsFile::open(const std::string& path, Mode mode, bool writableMap) {
       flags |= O_RDWR | O_CREAT | O_TRUNC;
       break;
   }
-  fd_ = ::open(path.c_str(), flags, 0644);
+  fd_ = files_->open(path, flags);
   if (fd_ < 0) return errnoStatus();
   struct stat st {};
   if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -53,10 +50,12 @@ Status OsFile::open(const std::string& path, Mode mode, bool writableMap) {
 }
 
 void OsFile::close() {
+  guard_.forget();
+  lostAtRemap_ = false;
   if (map_) munmap(map_, mapLength_);
   map_ = nullptr;
   mapLength_ = 0;
-  if (fd_ >= 0) ::close(fd_);  // drops the lock of this open file
+  if (fd_ >= 0) files_->close(fd_);  // drops the lock of this open file
   fd_ = -1;
   locked_ = false;
   size_ = 0;
@@ -65,6 +64,8 @@ void OsFile::close() {
 Status OsFile::remap(uint64_t bytes) {
   uint64_t length = std::max(kMinMapping, bytes * 2);
   length = (length + 0xFFFF) & ~uint64_t(0xFFFF);
+  lostAtRemap_ = lostAtRemap_ || guard_.lost();
+  guard_.forget();
   if (map_) munmap(map_, mapLength_);
   map_ = nullptr;
   const int prot = PROT_READ | (writableMap_ ? PROT_WRITE : 0);
@@ -72,6 +73,7 @@ Status OsFile::remap(uint64_t bytes) {
   if (p == MAP_FAILED) return errnoStatus();
   map_ = static_cast<uint8_t*>(p);
   mapLength_ = length;
+  guard_.watch(map_, mapLength_);
   return Status();
 }
 
@@ -99,8 +101,7 @@ Status OsFile::write(const void* data, size_t length, uint64_t offset) {
   const uint64_t end = offset + length;
   if (Status s = reserve(end); !s) return s;
   while (length > 0) {
-    ssize_t n = pwrite(fd_, src, length, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = files_->write(fd_, src, length, offset);
     if (n <= 0) return n == 0 ? Status(kDiskFull) : errnoStatus();
     src += n;
     length -= static_cast<size_t>(n);
@@ -112,15 +113,9 @@ Status OsFile::write(const void* data, size_t length, uint64_t offset) {
 
 Status OsFile::writeDurable(const void* data, size_t length, uint64_t offset) {
   if (offset + length <= size_) {
-    iovec io{const_cast<void*>(data), length};
-    ssize_t n;
-    do {
-      n = pwritev2(fd_, &io, 1, static_cast<off_t>(offset), RWF_DSYNC);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = files_->writeDurable(fd_, data, length, offset);
     if (n == static_cast<ssize_t>(length)) return Status();
-    if (n >= 0 || (errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)) {
-      return n < 0 ? errnoStatus() : Status(kDiskFull);
-    }
+    if (n >= 0 || errno != EOPNOTSUPP) return n < 0 ? errnoStatus() : Status(kDiskFull);
   }
   // Without per-write flushing (or when the file grows): write, then flush the whole file.
   if (Status s = write(data, length, offset); !s) return s;
@@ -140,15 +135,23 @@ Status OsFile::allocate(uint64_t length) {
 }
 
 Status OsFile::truncate(uint64_t length) {
-  if (ftruncate(fd_, static_cast<off_t>(length)) != 0) return errnoStatus();
+  if (files_->truncate(fd_, length) != 0) return errnoStatus();
   size_ = length;
   return Status();
 }
 
 Status OsFile::flush() {
-  if (writableMap_ && map_ && size_ > 0 && msync(map_, size_, MS_SYNC) != 0) return errnoStatus();
-  if (fdatasync(fd_) != 0) return errnoStatus();
+  if (files_->flush(fd_, writableMap_ ? map_ : nullptr, writableMap_ ? size_ : 0) != 0)
+    return errnoStatus();
   return Status();
+}
+
+void OsFile::startWriteback(uint64_t offset, uint64_t length) {
+  files_->startWriteback(fd_, offset, length);
+}
+
+bool OsFile::waitWriteback() {
+  return files_->waitWriteback(fd_) == 0;
 }
 
 Status OsFile::lockExclusive() {
@@ -170,38 +173,27 @@ void OsFile::unlock() {
   locked_ = false;
 }
 
-std::string bootId() {
-  static const std::string id = [] {
-    std::ifstream in("/proc/sys/kernel/random/boot_id");
-    std::string line;
-    std::getline(in, line);
-    return line;
-  }();
-  return id;
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-void flushFolder(const std::string& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  ::close(fd);
+Status renameDurably(FileSystem& files, const std::string& from, const std::string& to) {
+  if (files.rename(from, to) != 0) return errnoStatus();
+  if (files.flushFolder(folderOf(to)) != 0) return errnoStatus();
+  return Status();
 }
 
-Status replaceFile(const std::string& path, const uint8_t* data, size_t size) {
+Status replaceFile(FileSystem& files, const std::string& path, const uint8_t* data, size_t size) {
   const std::string temporary = path + ".new";
-  OsFile out;
+  OsFile out(files);
   Status s = out.open(temporary, OsFile::Mode::CreateNew);
   if (s) s = out.write(data, size, 0);
   if (s) s = out.flush();
   out.close();
-  if (s && std::rename(temporary.c_str(), path.c_str()) != 0) s = errnoStatus();
-  if (!s) {
-    std::remove(temporary.c_str());
-    return s;
-  }
-  const size_t slash = path.rfind('/');
-  flushFolder(slash == std::string::npos ? std::string() : path.substr(0, slash));
-  return Status();
+  if (s) s = renameDurably(files, temporary, path);
+  if (!s) files.remove(temporary);
+  return s;
 }
 
 }  // namespace wb::store

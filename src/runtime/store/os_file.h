@@ -1,11 +1,14 @@
 // A file of the store as the operating system sees it: descriptor, a read mapping that can grow
-// with the file, positioned writes, flushes and the exclusive lock.
+// with the file, positioned writes, flushes and the exclusive lock. Every change goes through
+// the FileSystem it was made with.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "runtime/store/errors.h"
+#include "runtime/store/file_system.h"
+#include "runtime/store/mapping_guard.h"
 
 namespace wb::store {
 
@@ -13,17 +16,18 @@ class OsFile {
  public:
   enum class Mode { ReadOnly, ReadWrite, CreateNew };
 
-  OsFile() = default;
+  explicit OsFile(FileSystem& files = systemFiles()) : files_(&files) {}
   ~OsFile() { close(); }
   OsFile(const OsFile&) = delete;
   OsFile& operator=(const OsFile&) = delete;
+
+  FileSystem& files() const { return *files_; }
 
   // Opens the file and maps it (shared) for reading, or for reading and writing when
   // writableMap is set (key files are changed in place).
   Status open(const std::string& path, Mode mode, bool writableMap = false);
   void close();
   bool isOpen() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
 
   uint64_t size() const { return size_; }
   // The mapped bytes; valid up to size() and never beyond.
@@ -41,15 +45,29 @@ class OsFile {
   Status allocate(uint64_t length);
   Status truncate(uint64_t length);
   Status flush();
+  // Has the system start writing a range to the disk now, so that a later flush has nothing
+  // left to wait for. It makes nothing durable by itself.
+  void startWriteback(uint64_t offset, uint64_t length);
+  // Waits until every write sent on its way by startWriteback has reached the disk (not yet the
+  // permanent store behind the disk's cache: the next flush of any file does that). False when
+  // that cannot be known.
+  bool waitWriteback();
 
   // Exclusive lock of the whole file, held by this open file (not the process).
   Status lockExclusive();
   void unlock();
   bool locked() const { return locked_; }
 
+  // True once the file was found cut short under its mapping (see mapping_guard.h): what the
+  // mapping shows from there on is zeros, not the file.
+  bool lost() const { return lostAtRemap_ || guard_.lost(); }
+
  private:
   Status remap(uint64_t bytes);
 
+  FileSystem* files_;
+  MappingGuard guard_;
+  bool lostAtRemap_ = false;
   int fd_ = -1;
   bool writableMap_ = false;
   bool locked_ = false;
@@ -58,15 +76,14 @@ class OsFile {
   uint64_t mapLength_ = 0;
 };
 
-// Identifies the running boot of the machine: the page cache survives as long as it does not
-// change, so a file left open by a killed process still holds every write it made.
-std::string bootId();
+// The folder part of a path ("" for the current folder).
+std::string folderOf(const std::string& path);
 
-// Flushes a folder, so that a rename in it is durable.
-void flushFolder(const std::string& folder);
+// Renames a file over another and flushes the folder, so that the new name survives a power cut.
+Status renameDurably(FileSystem& files, const std::string& from, const std::string& to);
 
 // Puts a whole new file in place of path, durably: written beside it, flushed, renamed over it.
 // On failure the old file (if any) is left as it was.
-Status replaceFile(const std::string& path, const uint8_t* data, size_t size);
+Status replaceFile(FileSystem& files, const std::string& path, const uint8_t* data, size_t size);
 
 }  // namespace wb::store

@@ -25,7 +25,6 @@ enter() {
 expect_text "Press Enter or Click Ok"
 t send-keys -t app Enter
 expect_text "Date      Company"
-t send-keys -t app Enter
 expect_text "This table is empty."
 t send-keys -t app IC
 expect_text "Record will be Added"
@@ -34,7 +33,6 @@ enter "aa"
 # No company is listed yet: the empty list opens to pick one, and Ins adds it.
 t send-keys -t app Enter
 expect_text "Add  Change  Delete  Help"
-t send-keys -t app IC
 expect_text "This table is empty."
 t send-keys -t app IC
 expect_text "Airline"

@@ -19,7 +19,6 @@ start_app "$program"
 expect_text "Press Enter or Click Ok"
 t send-keys -t app Enter
 expect_text "Date      Company"
-t send-keys -t app Enter
 expect_text "This table is empty."
 t send-keys -t app IC
 expect_text "Flight Date"

@@ -19,6 +19,9 @@ start_app "$program"
 expect_text "Press Enter or Click Ok"
 t send-keys -t app Enter
 expect_text "Date      Company"
+expect_text "This table is empty."
+click 1 53  # outside the empty log's notice: puts it aside
+expect_no_text "This table is empty."
 click 1 53  # "cOlors"
 expect_text "Color Usage Choices"
 t send-keys -t app Enter

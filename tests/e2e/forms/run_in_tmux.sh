@@ -20,8 +20,7 @@ start_app "$program"
 expect_text "Press Enter or Click Ok"
 keys Enter
 expect_text "Date      Company"
-keys IC
-expect_text "This table is empty."
+expect_text "This table is empty."   # the empty log asks at once
 keys IC
 expect_text "Record will be Added"
 expect_text "Flight Date"
@@ -29,8 +28,7 @@ typed "03/04/92"; keys Enter
 typed "aa"; keys Enter
 keys Enter                      # no company: the list opens, empty
 expect_text "Change  Delete  Help"
-keys IC                         # a key at the empty list brings its notice
-expect_text "This table is empty."
+expect_text "This table is empty."   # the empty list asks at once
 keys IC
 expect_text "Airline"
 typed "Delta"; keys Enter       # the first company

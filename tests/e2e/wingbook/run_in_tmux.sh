@@ -34,12 +34,11 @@ sleep 0.3
 app_ended && fail "a click beside Ok ended the run"
 expect_text "Press Enter or Click Ok"
 
-# A click on the Ok button is Ctrl-Enter: the splash ends and the log shows; it is empty, so a
-# key at its bar offers to add the first record.
+# A click on the Ok button is Ctrl-Enter: the splash ends and the log shows; it is empty, so it
+# offers to add the first record at once.
 click 16 39
 expect_no_text "Press Enter or Click Ok"
 expect_text "Date      Company"
-t send-keys -t app Enter
 expect_text "This table is empty."
 t send-keys -t app Escape
 expect_end "Esc on the empty log"

@@ -17,26 +17,20 @@
 #include "runtime/store/data_file.h"
 #include "runtime/store/data_header.h"
 #include "runtime/store/errors.h"
+#include "runtime/store/file_bytes.h"
+#include "runtime/store/key_file.h"
+#include "runtime/store/little_endian.h"
 #include "runtime/store/people.h"
 #include "runtime/store/temp_folder.h"
 
 namespace wb::store::testing {
 namespace {
 
-std::vector<uint8_t> readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void writeAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
 void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  store::put32(b.data() + at, v);
 }
 uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+  return store::get32(b.data() + at);
 }
 // Rewrites the checksum of the fixed header after a change, as a program that writes a
 // different declaration would.
@@ -93,8 +87,9 @@ void patchFile(const std::string& path, const std::function<void(std::vector<uin
   writeAll(path, bytes);
 }
 void resealKeys(std::vector<uint8_t>& b) {
-  uint32_t c = crc32(b.data(), 76);
-  put32(b, 76, crc32(b.data() + 128, 16 * 3, c));
+  using namespace key_header;
+  const uint32_t c = crc32(b.data(), kChecksum);
+  put32(b, kChecksum, crc32(b.data() + kKeyTable, kKeyEntryLength * 3, c));
 }
 
 struct Case {
@@ -111,10 +106,11 @@ TEST_F(DamageTest, EachDamageGivesItsErrorAtOpen) {
       {"key file cut short", true, [](auto& b) { b.resize(b.size() - 100); },
        kKeyFileMustBeRebuilt},
       {"key file empty", true, [](auto& b) { b.clear(); }, kKeyFileMustBeRebuilt},
-      {"key file of another stamp", true, [](auto& b) { b[24] ^= 1, resealKeys(b); },
-       kKeyFileMustBeRebuilt},
+      {"key file of another stamp", true,
+       [](auto& b) { b[key_header::kStamp] ^= 1, resealKeys(b); }, kKeyFileMustBeRebuilt},
       {"key file with a root beyond its pages", true,
-       [](auto& b) { put32(b, 128, 5000), resealKeys(b); }, kKeyFileMustBeRebuilt},
+       [](auto& b) { put32(b, key_header::kKeyTable + key_header::kRoot, 5000), resealKeys(b); },
+       kKeyFileMustBeRebuilt},
       {"record length differs", false, [](auto& b) { b[8] += 1, reseal(b); }, kDeclarationMismatch},
       {"key count differs", false, [](auto& b) { b[10] = 2, reseal(b); }, kDeclarationMismatch},
       {"memo bit set", false, [](auto& b) { b[4] |= 0x08, reseal(b); }, kDeclarationMismatch},
@@ -263,11 +259,11 @@ TEST_F(DamageTest, KeysLeftOpenByAProcessOnAnotherBootAreNotTrusted) {
   file.close();
   writeAll(keyPath(), keys);
   writeAll(dataPath(), data);
-  EXPECT_EQ(readAll(keyPath())[32], 1);
+  EXPECT_EQ(readAll(keyPath())[key_header::kState], key_header::kOpenForWriting);
   EXPECT_EQ(file.open().code(), kOk) << "same boot: every write is in the page cache";
   file.close();
   auto other = keys;
-  other[36] ^= 1;  // another boot id; checksum made right
+  other[key_header::kBootId] ^= 1;  // another boot id; checksum made right
   resealKeys(other);
   writeAll(keyPath(), other);
   writeAll(dataPath(), data);
