@@ -33,11 +33,15 @@ click() {
   t send-keys -t app -l $'\e[<0;'"$2;$1"'M'
   t send-keys -t app -l $'\e[<0;'"$2;$1"'m'
 }
-# Starts the program in the folder; its exit status goes to $work/status when it ends.
+# Starts the program ($1, with the arguments that follow) in the folder; its exit status goes to
+# $work/status when it ends.
 start_app() {
+  local command="'$1'"
+  shift
+  for arg in "$@"; do command+=" '$arg'"; done
   rm -f "$work/status"
   t new-session -d -s app -x 80 -y 25 -c "$work" \
-    "'$1' 2>>'$work/stderr'; echo \$? >'$work/status.new'; mv '$work/status.new' '$work/status'" ||
+    "$command 2>>'$work/stderr'; echo \$? >'$work/status.new'; mv '$work/status.new' '$work/status'" ||
     fail "tmux could not start"
   t set-option -t app remain-on-exit on >/dev/null
 }

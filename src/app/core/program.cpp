@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/core/command_line.h"
@@ -36,6 +37,13 @@ bool localeIsUtf8() {
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+// The Linux console draws from its font's 256 or 512 glyphs: the PC's box lines, shades and
+// arrows are there, the ballot boxes and radio marks are not, so it keeps the text glyphs.
+bool terminalIsLinuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term && std::strcmp(term, "linux") == 0;
+}
+
 constexpr int kUsageStatus = 2;
 
 int startIn(const std::string& folder) {
@@ -63,7 +71,7 @@ void registerProcedures() {
 }
 
 int runWingbook() {
-  mouse::setTerminalRendersUnicode(localeIsUtf8());
+  mouse::setTerminalRendersUnicode(localeIsUtf8() && !terminalIsLinuxConsole());
   registerProcedures();
   screen::setShareFolder("wingbook");
   return term::runOnTerminal("Wingbook", frame::WINGBOOK, [](term::TerminalBackend& backend) {
