@@ -56,3 +56,15 @@ expect_end() {
     fail "$1 did not end the run with status 0: '$(cat "$work/status" 2>/dev/null)'"
   t kill-session -t app
 }
+# Lays DEFAULTS.DAT ($1) and, when a help folder ($2) is given, the help files into the fresh
+# folder, and goes there.
+lay_out_folder() {
+  cp "$1" "$work/" || fail "no DEFAULTS.DAT at $1"
+  [[ -n ${2:-} ]] && cp "$2"/*.HLP "$work/" 2>/dev/null
+  cd "$work" || exit 1
+}
+# Types text and then presses Enter.
+enter() {
+  t send-keys -t app -l "$1"
+  t send-keys -t app Enter
+}
