@@ -314,9 +314,7 @@ int main(int argc, char** argv) {
     ok = t.started();
     step(t, "Press Enter or Click Ok", "splash.cells");
     t.send("\r");
-    step(t, "Date      Company", nullptr);
-    t.send("\r");
-    step(t, "This table is empty.", "empty_table.cells");
+    step(t, "This table is empty.", "empty_table.cells");  // the empty log asks at once
     t.send("\x1b");
     if (ok && t.waitEnd() != 0) ok = (std::printf("FAIL: the run did not end with 0\n"), false);
   }

@@ -39,8 +39,7 @@ expect_text "Flight Date  04/11/26"
 typed "dl"; keys Enter
 keys Enter                      # no company: the list opens, empty
 expect_text "Add  Change  Delete  Help"
-keys IC
-expect_text "This table is empty."
+expect_text "This table is empty."   # the empty list asks at once
 keys IC
 typed "Delta"; keys Enter       # the new company
 expect_no_text "This table is empty."
