@@ -24,6 +24,7 @@ Status DataFile::build() {
     if (Status s = state_->data.lockExclusive(); !s) return finish(s);
     lockedHere = true;
   }
+  state_->data.mapAhead();  // both passes read every record
   Status s = rebuildRecords();
   if (s) s = rebuildKeys();
   if (lockedHere) state_->data.unlock();
@@ -34,10 +35,10 @@ Status DataFile::build() {
 Status DataFile::rebuildRecords() {
   State& st = *state_;
   const uint32_t slotLength = st.slotLength();
-  // The journal has been replayed at open; clear it before the counters move on.
+  // The journal has been replayed at open: cleared, flushed with the new counters below. (Should
+  // the counters reach the disk first, the entries left are older than them, and stale.)
   std::vector<uint8_t> zeros(kJournalSlots * journalSlotLength(slotLength), 0);
   if (Status s = st.data.write(zeros.data(), zeros.size(), st.journalStart()); !s) return s;
-  if (Status s = st.data.flush(); !s) return s;
 
   Counters c = st.info.counters;
   const uint64_t room = (st.data.size() - st.info.headerLength) / slotLength;

@@ -64,8 +64,12 @@ Status DataFile::repair(RepairReport& report) {
   const uint32_t slotLength = decl_.recordLength + kSlotPrefix;
   uint64_t slots = size > start ? (size - start) / slotLength : 0;
   const uint64_t rest = size > start ? (size - start) % slotLength : 0;
+  // The header's count of records stands where it can be read; else the room the file grew by
+  // is told from the records by its zeros.
   if (!report.headerRebuilt && info.counters.slots < slots) slots = info.counters.slots;
-  while (slots > 0 && emptySlot(bytes + start + (slots - 1) * slotLength, slotLength)) --slots;
+  while (report.headerRebuilt && slots > 0 &&
+         emptySlot(bytes + start + (slots - 1) * slotLength, slotLength))
+    --slots;
   const uint8_t* cut = bytes + size - rest;
   if (rest > 0 && !emptySlot(cut, static_cast<uint32_t>(rest))) report.bytesDropped = rest;
 

@@ -90,18 +90,6 @@ class ValueBuilder {
   std::array<uint8_t, 256> upper_;
 };
 
-// Has the system map a stretch of a mapped file at once rather than page by page as it is read.
-void mapAhead(const uint8_t* data, size_t length) {
-#ifdef MADV_POPULATE_READ
-  const uintptr_t start = reinterpret_cast<uintptr_t>(data) & ~uintptr_t(4095);
-  const uintptr_t end = reinterpret_cast<uintptr_t>(data) + length;
-  madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_READ);
-#else
-  (void)data;
-  (void)length;
-#endif
-}
-
 }  // namespace
 
 template <typename T>
@@ -184,7 +172,13 @@ class KeySorter {
     out_.records_.push(number);
   }
 
-  SortedKey finish() {
+  // Room for the radix sort's other copy, shared by the keys of a file (sorted one by one).
+  struct Scratch {
+    SortedKey::Array<uint64_t> words;
+    SortedKey::Array<uint32_t> records;
+  };
+
+  SortedKey finish(Scratch& scratch) {
     if (out_.words_.size() == 0) return std::move(out_);
     out_.base_ = low_;
     int bits = 0;
@@ -196,7 +190,7 @@ class KeySorter {
       bits = static_cast<int>(out_.tailBits_) + std::bit_width(uint64_t(idCount_ - 1));
       rankHeads();
     }
-    radixSort(bits);
+    radixSort(bits, scratch);
     return std::move(out_);
   }
 
@@ -255,7 +249,7 @@ class KeySorter {
 
   // Least significant digit first over the bits the words use; each pass is stable, so equal
   // words keep their record-number order.
-  void radixSort(int bits) {
+  void radixSort(int bits, Scratch& scratch) {
     constexpr int kDigitBits = 11;
     constexpr uint32_t kBuckets = 1u << kDigitBits;
     const int digits = (bits + kDigitBits - 1) / kDigitBits;
@@ -267,10 +261,14 @@ class KeySorter {
     for (uint64_t word : out_.words_)
       for (int d = 0; d < digits; ++d) ++counts[d * kBuckets + digitOf(word, d)];
     const size_t n = out_.words_.size();
-    SortedKey::Array<uint64_t> words(n);
-    SortedKey::Array<uint32_t> records(n);
-    words.resize(n);
-    records.resize(n);
+    if (scratch.words.capacity() < n) {
+      scratch.words = SortedKey::Array<uint64_t>(out_.words_.capacity());
+      scratch.records = SortedKey::Array<uint32_t>(out_.records_.capacity());
+    }
+    scratch.words.resize(n);
+    scratch.records.resize(n);
+    SortedKey::Array<uint64_t>& words = scratch.words;
+    SortedKey::Array<uint32_t>& records = scratch.records;
     for (int d = 0; d < digits; ++d) {
       uint32_t* next = counts.data() + d * kBuckets;
       if (next[digitOf(out_.words_[0], d)] == n) continue;  // one value in every word
@@ -302,7 +300,6 @@ std::vector<SortedKey> sortKeys(const FileDecl& decl, const uint8_t* firstSlot, 
   sorters.reserve(decl.keys.size());
   for (const KeyDecl& key : decl.keys) sorters.emplace_back(decl, key, slots);
   const uint32_t slotLength = decl.recordLength + kSlotPrefix;
-  if (slots > 0) mapAhead(firstSlot, size_t(slots) * slotLength);
   for (uint32_t n = 1; n <= slots; ++n) {
     const uint8_t* slot = firstSlot + size_t(n - 1) * slotLength;
     if (!slotDeleted(slot))
@@ -311,7 +308,8 @@ std::vector<SortedKey> sortKeys(const FileDecl& decl, const uint8_t* firstSlot, 
   }
   std::vector<SortedKey> out;
   out.reserve(sorters.size());
-  for (KeySorter& sorter : sorters) out.push_back(sorter.finish());
+  KeySorter::Scratch scratch;
+  for (KeySorter& sorter : sorters) out.push_back(sorter.finish(scratch));
   return out;
 }
 

@@ -47,6 +47,7 @@ class SortedKey {
     T* begin() const { return data_; }
     T* end() const { return data_ + size_; }
     size_t size() const { return size_; }
+    size_t capacity() const { return bytes_ / sizeof(T); }
     void push(T value) { data_[size_++] = value; }
     void resize(size_t n) { size_ = n; }
     T& operator[](size_t i) const { return data_[i]; }

@@ -82,6 +82,12 @@ Status OsFile::reserve(uint64_t bytes) {
   return remap(bytes);
 }
 
+void OsFile::mapAhead() {
+#ifdef MADV_POPULATE_READ
+  if (map_ && size_ > 0) madvise(map_, size_, MADV_POPULATE_READ);
+#endif
+}
+
 Status OsFile::read(void* out, size_t length, uint64_t offset) const {
   if (offset + length > size_) return Status(kDamagedFile);
   auto* dst = static_cast<uint8_t*>(out);

@@ -35,6 +35,9 @@ class OsFile {
   uint8_t* writableData() { return map_; }
   // Makes the mapping cover at least bytes, so that later growth keeps pointers valid.
   Status reserve(uint64_t bytes);
+  // Has the system map the whole file at once, ahead of a pass over all of it, rather than a
+  // page at a time as it is read. Only a hint.
+  void mapAhead();
 
   Status read(void* out, size_t length, uint64_t offset) const;
   Status write(const void* data, size_t length, uint64_t offset);
