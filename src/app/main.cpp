@@ -1,3 +1,7 @@
-#include "app/core/program.h"
+#include <span>
 
-int main() { return wb::app::runWingbook(); }
+#include "app/core/command_line.h"
+
+int main(int argc, char** argv) {
+  return wb::app::wingbookMain(std::span<char* const>(argv, static_cast<size_t>(argc)));
+}
