@@ -1,5 +1,6 @@
 #include "app/core/import_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -7,13 +8,13 @@
 #include <iterator>
 
 #include "import/flight_import.h"
-#include "runtime/pc/cp437.h"
 
 namespace wb::app {
 
 namespace {
 
 constexpr std::string_view kCommand = "wingbook: ";
+constexpr size_t kCompaniesNamed = 10;  // a long list of new companies is cut short
 
 std::string plural(size_t n, std::string_view one, std::string_view many) {
   return importer::withSeparators(n) + " " + std::string(n == 1 ? one : many);
@@ -47,11 +48,13 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
   }
   err << kCommand << plural(report.flightsAdded, "entry", "entries") << " imported into "
       << shownFolder;
-  if (!report.companiesAdded.empty()) {
-    err << "; added to the airline list:";
-    for (size_t i = 0; i < report.companiesAdded.size(); ++i) {
-      err << (i == 0 ? " " : ", ") << pc::cp437ToUtf8(report.companiesAdded[i]);
+  const auto& added = report.companiesAdded;
+  if (!added.empty()) {
+    err << "; " << plural(added.size(), "company", "companies") << " added to the airline list:";
+    for (size_t i = 0; i < std::min(added.size(), kCompaniesNamed); ++i) {
+      err << (i == 0 ? " " : ", ") << importer::quoted(added[i]);
     }
+    if (added.size() > kCompaniesNamed) err << " and " << added.size() - kCompaniesNamed << " more";
   }
   err << "\n";
   return 0;
