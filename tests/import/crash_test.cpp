@@ -24,7 +24,6 @@ namespace wb::importer {
 namespace {
 
 using testing::airlinesOf;
-using testing::bytesOf;
 using testing::flight;
 using testing::flightsOf;
 using testing::LogFolder;

@@ -1,5 +1,7 @@
 #include "app/core/import_command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -31,8 +33,14 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
   }
   const std::string csv{std::istreambuf_iterator<char>(in), {}};
   const std::string shownFolder = folder.empty() ? "." : folder;
+  // The progress line is for a person watching: a redirected stderr keeps only the messages.
+  const bool watched = isatty(STDERR_FILENO) == 1;
   importer::ProgressLine progress(
-      clock, [&](std::string_view s) { err << s << std::flush; }, "Importing");
+      clock,
+      [&](std::string_view s) {
+        if (watched) err << s << std::flush;
+      },
+      "Importing");
   const importer::ImportReport report = importer::importFlights(csv, folder, progress);
   progress.finish();
   if (!report.problems.empty()) {
