@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Wingbook in the demo folder (./demo), which holds the files the
-# program needs beside its data.
+# program needs beside its data. A new demo folder gets the demo log: a few years of flights, car
+# rentals and hotel stays; a demo folder that holds a log already keeps it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -8,6 +9,9 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWB_TESTS=OFF >
 cmake --build build/release -j "$(nproc)"
 cmake --install build/release --prefix "$PWD/build/install" >/dev/null
 mkdir -p demo
+if [[ ! -e demo/FLIGHTS.DAT && ! -e demo/AIRLINES.DAT && ! -e demo/CITIES.DAT ]]; then
+  build/release/data/demo/wb_make_demo_log demo
+fi
 for f in build/install/share/wingbook/*; do
   [[ -e $f ]] || continue
   name=$(basename "$f")

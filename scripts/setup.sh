@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build g++ clang libclang-rt-14-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux python3)
+          libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux python3
+          libvterm-dev pkg-config)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,9 @@
-#include <span>
+#include <string>
+#include <vector>
 
-#include "app/core/command_line.h"
+#include "app/core/program.h"
 
 int main(int argc, char** argv) {
-  return wb::app::wingbookMain(std::span<char* const>(argv, static_cast<size_t>(argc)));
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return wb::app::wingbookMain(args);
 }

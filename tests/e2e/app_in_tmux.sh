@@ -33,11 +33,15 @@ click() {
   t send-keys -t app -l $'\e[<0;'"$2;$1"'M'
   t send-keys -t app -l $'\e[<0;'"$2;$1"'m'
 }
-# Starts the program in the folder; its exit status goes to $work/status when it ends.
+# Starts the program ($1, with the arguments that follow) in the folder; its exit status goes to
+# $work/status when it ends.
 start_app() {
+  local command="'$1'"
+  shift
+  for arg in "$@"; do command+=" '$arg'"; done
   rm -f "$work/status"
   t new-session -d -s app -x 80 -y 25 -c "$work" \
-    "'$1' 2>>'$work/stderr'; echo \$? >'$work/status.new'; mv '$work/status.new' '$work/status'" ||
+    "$command 2>>'$work/stderr'; echo \$? >'$work/status.new'; mv '$work/status.new' '$work/status'" ||
     fail "tmux could not start"
   t set-option -t app remain-on-exit on >/dev/null
 }
@@ -51,4 +55,16 @@ expect_end() {
   [[ $(cat "$work/status" 2>/dev/null) == 0 ]] ||
     fail "$1 did not end the run with status 0: '$(cat "$work/status" 2>/dev/null)'"
   t kill-session -t app
+}
+# Lays DEFAULTS.DAT ($1) and, when a help folder ($2) is given, the help files into the fresh
+# folder, and goes there.
+lay_out_folder() {
+  cp "$1" "$work/" || fail "no DEFAULTS.DAT at $1"
+  [[ -n ${2:-} ]] && cp "$2"/*.HLP "$work/" 2>/dev/null
+  cd "$work" || exit 1
+}
+# Types text and then presses Enter.
+enter() {
+  t send-keys -t app -l "$1"
+  t send-keys -t app Enter
 }

@@ -106,7 +106,8 @@ TEST_F(CommandsTest, BadRowsAreToldAndNothingIsImported) {
       << told;
   EXPECT_FALSE(std::filesystem::exists(log.file("FLIGHTS.DAT")));
   EXPECT_EQ(run("wingbook", "--import"), 2);
-  EXPECT_EQ(stderrText(), "wingbook: usage: wingbook [--import FILE.csv [FOLDER]]\n");
+  EXPECT_TRUE(stderrText().starts_with("wingbook: --import needs FILE.csv [FOLDER]\n"))
+      << stderrText();
 }
 
 }  // namespace

@@ -1,12 +1,38 @@
-// The command line of wingbook. Without arguments it runs the full-screen program in the current
-// folder; "--import FILE [FOLDER]" imports a CSV file into the log of FOLDER (the current folder
-// when not given) and ends, before anything touches the terminal.
+// wingbook's command line: its options as one table, read into what the run should do.
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace wb::app {
 
-int wingbookMain(std::span<char* const> args);
+enum class RunMode { kRun, kHelp, kVersion, kNewFolder, kImport, kUsageError };
+
+struct CommandLine {
+  RunMode mode = RunMode::kRun;
+  std::vector<std::string> operands;  // what follows the option: FOLDER ...
+  std::string error;                  // for kUsageError
+};
+
+// One option: its name, the operands it takes (shown in --help), what it does.
+struct OptionDef {
+  std::string_view name;
+  std::string_view operands;
+  int minOperands;
+  int maxOperands;
+  RunMode mode;
+  std::string_view help;
+};
+
+// The options; a command line without one starts the log in [FOLDER].
+std::span<const OptionDef> options();
+
+// args excludes the program's name.
+CommandLine parseCommandLine(std::span<const std::string> args);
+
+// The text --help prints.
+std::string usageText();
 
 }  // namespace wb::app

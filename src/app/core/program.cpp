@@ -1,10 +1,18 @@
 #include "app/core/program.h"
 
 #include <langinfo.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 
+#include "app/core/command_line.h"
+#include "app/core/import_command.h"
+#include "app/core/new_folder.h"
 #include "frame/procedures.h"
 #include "frame/startup.h"
 #include "log/entry_form.h"
@@ -31,6 +39,24 @@ bool localeIsUtf8() {
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+// The Linux console draws from its font's 256 or 512 glyphs: the PC's box lines, shades and
+// arrows are there, the ballot boxes and radio marks are not, so it keeps the text glyphs.
+bool terminalIsLinuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term && std::strcmp(term, "linux") == 0;
+}
+
+constexpr int kUsageStatus = 2;
+
+int startIn(const std::string& folder) {
+  if (::chdir(folder.c_str()) != 0) {
+    std::fprintf(stderr, "wingbook: %s: %s (make a log folder with: wingbook --new %s)\n",
+                 folder.c_str(), std::strerror(errno), folder.c_str());
+    return 1;
+  }
+  return runWingbook();
+}
+
 }  // namespace
 
 void registerProcedures() {
@@ -47,13 +73,42 @@ void registerProcedures() {
 }
 
 int runWingbook() {
-  mouse::setTerminalRendersUnicode(localeIsUtf8());
+  mouse::setTerminalRendersUnicode(localeIsUtf8() && !terminalIsLinuxConsole());
   registerProcedures();
   screen::setShareFolder("wingbook");
   return term::runOnTerminal("Wingbook", frame::WINGBOOK, [](term::TerminalBackend& backend) {
     backend.setGlyphOverride(&mouse::akaGlyphTable());
     backend.setAltTapHandler([](pc::Machine&) { mouse::altTapped(); });
   });
+}
+
+int wingbookMain(std::span<const std::string> args) {
+  const CommandLine line = parseCommandLine(args);
+  switch (line.mode) {
+    case RunMode::kHelp:
+      std::fputs(usageText().c_str(), stdout);
+      return 0;
+    case RunMode::kVersion:
+      std::printf("wingbook %s\n", WB_VERSION);
+      return 0;
+    case RunMode::kNewFolder: {
+      const NewFolderResult made = makeLogFolder(line.operands[0], installedShareFolder());
+      std::fprintf(made.ok ? stdout : stderr, "%s%s\n",
+                   made.ok ? "" : "wingbook: ", made.message.c_str());
+      return made.ok ? 0 : 1;
+    }
+    case RunMode::kImport: {
+      pc::SystemTimeSource clock;
+      return runImport(line.operands[0], line.operands.size() > 1 ? line.operands[1] : "",
+                       std::cerr, clock);
+    }
+    case RunMode::kUsageError:
+      std::fprintf(stderr, "wingbook: %s\n%s", line.error.c_str(), usageText().c_str());
+      return kUsageStatus;
+    case RunMode::kRun:
+      break;
+  }
+  return line.operands.empty() ? runWingbook() : startIn(line.operands[0]);
 }
 
 }  // namespace wb::app

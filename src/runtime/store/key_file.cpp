@@ -183,7 +183,8 @@ class PageWriter {
   }
 
  private:
-  static constexpr size_t kStretch = size_t(256) * kKeyPageSize;
+  // 2 MB: the system can keep (and map) what was written in such stretches as large pages.
+  static constexpr size_t kStretch = size_t(512) * kKeyPageSize;
   void flushStretch() {
     if (buffer_.empty() || !status_) return;
     for (size_t at = 0; at < buffer_.size(); at += kKeyPageSize) sealPage(buffer_.data() + at);

@@ -12,15 +12,8 @@ work=$(mktemp -d)
 sock="wbcalc-$$"
 . "$(dirname "$0")/../app_in_tmux.sh"
 
-cp "$defaults" "$work/"
-cp "$helpdir"/*.HLP "$work/" 2>/dev/null
-cd "$work" || exit 1
+lay_out_folder "$defaults" "$helpdir"
 start_app "$program"
-# Types text and then presses Enter.
-enter() {
-  t send-keys -t app -l "$1"
-  t send-keys -t app Enter
-}
 
 expect_text "Press Enter or Click Ok"
 t send-keys -t app Enter

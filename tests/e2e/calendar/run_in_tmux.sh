@@ -10,9 +10,7 @@ work=$(mktemp -d)
 sock="wbcal-$$"
 . "$(dirname "$0")/../app_in_tmux.sh"
 
-cp "$defaults" "$work/"
-cp "$helpdir"/*.HLP "$work/" 2>/dev/null
-cd "$work" || exit 1
+lay_out_folder "$defaults" "$helpdir"
 today=$(date +%m/%d/%y)
 start_app "$program"
 

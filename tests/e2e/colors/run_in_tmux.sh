@@ -11,9 +11,7 @@ work=$(mktemp -d)
 sock="wbcolors-$$"
 . "$(dirname "$0")/../app_in_tmux.sh"
 
-cp "$defaults" "$work/"
-cp "$helpdir"/*.HLP "$work/" 2>/dev/null
-cd "$work" || exit 1
+lay_out_folder "$defaults" "$helpdir"
 start_app "$program"
 
 expect_text "Press Enter or Click Ok"

@@ -13,8 +13,7 @@ sock="wbforms-$$"
 
 keys() { t send-keys -t app "$@"; }
 typed() { t send-keys -t app -l "$1"; }
-cp "$defaults" "$work/"
-cd "$work" || exit 1
+lay_out_folder "$defaults"
 start_app "$program"
 
 expect_text "Press Enter or Click Ok"

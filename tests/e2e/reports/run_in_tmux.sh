@@ -13,8 +13,7 @@ sock="wbreports-$$"
 . "$(dirname "$0")/../app_in_tmux.sh"
 
 keys() { t send-keys -t app "$@"; }
-cp "$defaults" "$work/"
-cd "$work" || exit 1
+lay_out_folder "$defaults"
 printf 'TITLE "Broken"\nFILE FLI\nCOLUMN "No such" @s3 FLI:NOSUCH\n' >RPT00001.DEF.bad
 "$make_log" || fail "the log could not be written"
 start_app "$program"

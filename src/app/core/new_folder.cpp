@@ -1,0 +1,56 @@
+#include "app/core/new_folder.h"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace wb::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSettingsFile = "DEFAULTS.DAT";
+constexpr const char* kLogFile = "FLIGHTS.DAT";
+constexpr const char* kDefinitionExtension = ".DEF";
+
+NewFolderResult failure(const fs::path& path, const std::string& why) {
+  return {false, path.string() + ": " + why};
+}
+
+}  // namespace
+
+fs::path installedShareFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return exe.parent_path().parent_path() / "share" / "wingbook";
+}
+
+NewFolderResult makeLogFolder(const fs::path& folder, const fs::path& share) {
+  std::error_code ec;
+  if (fs::exists(folder / kLogFile, ec)) return failure(folder, "already holds a log");
+  if (!fs::is_regular_file(share / kSettingsFile, ec)) {
+    return failure(share / kSettingsFile, "missing: is wingbook installed?");
+  }
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder)) {
+    return failure(folder, ec ? ec.message() : "not a folder");
+  }
+  std::vector<fs::path> sources{share / kSettingsFile};
+  for (const auto& entry : fs::directory_iterator(share, ec)) {
+    if (entry.path().extension() == kDefinitionExtension) sources.push_back(entry.path());
+  }
+  if (ec) return failure(share, ec.message());
+  int copied = 0;
+  for (const fs::path& source : sources) {
+    const fs::path target = folder / source.filename();
+    if (fs::exists(target, ec)) continue;
+    if (!fs::copy_file(source, target, ec)) return failure(target, ec.message());
+    ++copied;
+  }
+  return {true, "Made a new log folder in " + folder.string() + " (" + std::to_string(copied) +
+                    " files copied from " + share.string() + "). Start it with: wingbook " +
+                    folder.string()};
+}
+
+}  // namespace wb::app

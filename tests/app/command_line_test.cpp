@@ -1,0 +1,54 @@
+#include "app/core/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wb::app {
+namespace {
+
+struct Case {
+  std::vector<std::string> args;
+  RunMode mode;
+  std::vector<std::string> operands;
+};
+
+TEST(CommandLine, ReadsEachFormAndRefusesTheRest) {
+  const Case cases[] = {
+      {{}, RunMode::kRun, {}},
+      {{"logs/2026"}, RunMode::kRun, {"logs/2026"}},
+      {{"-"}, RunMode::kRun, {"-"}},  // a folder named "-", not an option
+      {{"--help"}, RunMode::kHelp, {}},
+      {{"-h"}, RunMode::kHelp, {}},
+      {{"--version"}, RunMode::kVersion, {}},
+      {{"--new", "trip"}, RunMode::kNewFolder, {"trip"}},
+      {{"--new"}, RunMode::kUsageError, {}},
+      {{"--new", "a", "b"}, RunMode::kUsageError, {}},
+      {{"--import", "trips.csv"}, RunMode::kImport, {"trips.csv"}},
+      {{"--import", "trips.csv", "logs/2026"}, RunMode::kImport, {"trips.csv", "logs/2026"}},
+      {{"--import"}, RunMode::kUsageError, {}},
+      {{"--import", "a", "b", "c"}, RunMode::kUsageError, {}},
+      {{"--help", "x"}, RunMode::kUsageError, {}},
+      {{"--bogus"}, RunMode::kUsageError, {}},
+      {{"a", "b"}, RunMode::kUsageError, {}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parseCommandLine(c.args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(line.mode, c.mode);
+    if (c.mode == RunMode::kUsageError) {
+      EXPECT_FALSE(line.error.empty());
+    } else {
+      EXPECT_EQ(line.operands, c.operands);
+    }
+  }
+}
+
+TEST(CommandLine, HelpNamesEveryOption) {
+  const std::string text = usageText();
+  for (const OptionDef& o : options()) EXPECT_NE(text.find(o.name), std::string::npos) << o.name;
+}
+
+}  // namespace
+}  // namespace wb::app
