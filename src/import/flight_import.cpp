@@ -49,9 +49,29 @@ Status hold(DataFile& file, bool& present) {
   return s;
 }
 
-// A staged copy of a data file with records added: the folder's file copied, or a new one.
+// Companies that the rows name and the list lacks, once each, spelled as their first row spells
+// them.
+std::vector<decl::AirlinesRecord> missingCompanies(DataFile& airlines, bool present,
+                                                   const decl::AirlinesRecord& buffer,
+                                                   const std::vector<decl::FlightsRecord>& rows) {
+  std::set<NameKey> listed;
+  if (present) {
+    airlines.set();
+    while (airlines.next()) listed.insert(nameKey(buffer));
+  }
+  std::vector<decl::AirlinesRecord> missing;
+  for (const decl::FlightsRecord& f : rows) {
+    const decl::AirlinesRecord named = airlineNamed(store::text(f.COMPANY));
+    if (listed.insert(nameKey(named)).second) missing.push_back(named);
+  }
+  return missing;
+}
+
+// A staged copy of a data file with records added (the folder's file copied, or a new one); the
+// names of its data and key files join those to switch.
 Status stage(store::StagedFiles& staged, const store::FileDecl& decl, bool present, void* buffer,
-             const void* records, uint32_t count, const store::BuildProgress& progress) {
+             const void* records, uint32_t count, const store::BuildProgress& progress,
+             std::vector<std::string>& switched) {
   Status s = present ? staged.copyIn(decl.fileName) : store::writeEmptyFile(decl, staged.path());
   if (!s) return s;
   DataFile copy(decl, buffer);
@@ -61,11 +81,10 @@ Status stage(store::StagedFiles& staged, const store::FileDecl& decl, bool prese
   copy.setBuildProgress(progress);
   s = copy.addBatch(records, count);
   const Status closed = copy.close();
-  return s ? closed : s;
-}
-
-std::string keyFileName(const store::FileDecl& decl) {
-  return std::filesystem::path(std::string(decl.fileName)).replace_extension(".KEY").string();
+  if (!s) return s;
+  switched.push_back(std::filesystem::path(copy.path()).filename().string());
+  switched.push_back(std::filesystem::path(copy.keyPath()).filename().string());
+  return closed;
 }
 
 }  // namespace
@@ -108,43 +127,27 @@ ImportReport importFlights(std::string_view csv, const std::string& folder, Prog
   if (Status s = hold(flights, flightsPresent); !s) return fail(s, decl::FLIGHTS_DECL.fileName);
   if (Status s = hold(airlines, airlinesPresent); !s) return fail(s, decl::AIRLINES_DECL.fileName);
 
-  std::set<NameKey> listed;
-  if (airlinesPresent) {
-    airlines.set();
-    while (airlines.next()) listed.insert(nameKey(air));
-  }
-  std::vector<decl::AirlinesRecord> added;
-  for (const decl::FlightsRecord& f : rows.flights) {
-    const decl::AirlinesRecord named = airlineNamed(store::text(f.COMPANY));
-    if (listed.insert(nameKey(named)).second) {
-      added.push_back(named);
-      report.companiesAdded.emplace_back(store::text(named.AIRLINE));
-    }
-  }
+  const std::vector<decl::AirlinesRecord> added =
+      missingCompanies(airlines, airlinesPresent, air, rows.flights);
+  for (const decl::AirlinesRecord& a : added)
+    report.companiesAdded.emplace_back(store::text(a.AIRLINE));
 
-  const auto writing = [&](uint64_t base, uint64_t share) {
-    return [&progress, &step, base, share](uint64_t done, uint64_t total) {
-      progress.update(kReadingShare + base + done * share / std::max<uint64_t>(total, 1),
-                      kReadingShare + kWritingShare);
-      step();
-    };
+  const auto writing = [&](uint64_t done, uint64_t total) {
+    progress.update(kReadingShare + done * kWritingShare / std::max<uint64_t>(total, 1),
+                    kReadingShare + kWritingShare);
+    step();
   };
-  std::vector<std::string_view> switched = {decl::FLIGHTS_DECL.fileName};
-  const std::string flightKeys = keyFileName(decl::FLIGHTS_DECL);
-  switched.push_back(flightKeys);
+  std::vector<std::string> switched;
   if (Status s = stage(staged, decl::FLIGHTS_DECL, flightsPresent, &fli, rows.flights.data(),
-                       static_cast<uint32_t>(rows.flights.size()), writing(0, kWritingShare));
+                       static_cast<uint32_t>(rows.flights.size()), writing, switched);
       !s)
     return fail(s, decl::FLIGHTS_DECL.fileName);
   step();
-  const std::string airlineKeys = keyFileName(decl::AIRLINES_DECL);
   if (!added.empty()) {
     if (Status s = stage(staged, decl::AIRLINES_DECL, airlinesPresent, &air, added.data(),
-                         static_cast<uint32_t>(added.size()), {});
+                         static_cast<uint32_t>(added.size()), {}, switched);
         !s)
       return fail(s, decl::AIRLINES_DECL.fileName);
-    switched.push_back(decl::AIRLINES_DECL.fileName);
-    switched.push_back(airlineKeys);
     step();
   }
   if (Status s = staged.commit(switched); !s) return fail(s, decl::FLIGHTS_DECL.fileName);

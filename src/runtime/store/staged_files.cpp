@@ -32,11 +32,11 @@ Status errnoStatus() {
   return Status(errorFromErrno(errno));
 }
 
-std::vector<uint8_t> encodeIntent(std::span<const std::string_view> names) {
+std::vector<uint8_t> encodeIntent(std::span<const std::string> names) {
   std::vector<uint8_t> out(kIntentNamesOffset);
   std::memcpy(out.data(), kIntentSignature, sizeof kIntentSignature);
   put32(out.data() + kIntentCountOffset, static_cast<uint32_t>(names.size()));
-  for (std::string_view name : names) {
+  for (const std::string& name : names) {
     out.push_back(static_cast<uint8_t>(name.size()));
     out.insert(out.end(), name.begin(), name.end());
   }
@@ -152,8 +152,8 @@ Status StagedFiles::copyIn(std::string_view name) {
   return Status();
 }
 
-Status StagedFiles::commit(std::span<const std::string_view> names) {
-  for (std::string_view name : names) {
+Status StagedFiles::commit(std::span<const std::string> names) {
+  for (const std::string& name : names) {
     OsFile staged(*files_);
     if (Status s = staged.open(inFolder(staging_, name), OsFile::Mode::ReadWrite); !s) return s;
     if (Status s = staged.flush(); !s) return s;
@@ -168,7 +168,7 @@ Status StagedFiles::commit(std::span<const std::string_view> names) {
   // From here on the switch is made: what a crash leaves undone, settle does.
   committed_ = true;
   probe();
-  for (std::string_view name : names) {
+  for (const std::string& name : names) {
     if (files_->rename(inFolder(staging_, name), inFolder(folder_, name)) != 0)
       return errnoStatus();
     probe();

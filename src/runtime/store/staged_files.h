@@ -54,7 +54,7 @@ class StagedFiles {
   // folder lacks is not copied (kFileNotFound).
   Status copyIn(std::string_view name);
   // Switches the named staged files into the folder as one unit.
-  Status commit(std::span<const std::string_view> names);
+  Status commit(std::span<const std::string> names);
 
   // Called between the steps of a commit; tests stop the process there.
   void setStepProbe(std::function<void()> probe) { probe_ = std::move(probe); }

@@ -18,7 +18,7 @@
 namespace wb::store::testing {
 namespace {
 
-constexpr std::string_view kNames[] = {"A.DAT", "A.KEY", "B.DAT"};
+const std::string kNames[] = {"A.DAT", "A.KEY", "B.DAT"};
 
 void write(const std::string& path, std::string_view text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -32,14 +32,13 @@ std::string read(const std::string& path) {
 Status stageAndCommit(const std::string& folder, const std::function<void()>& probe = {}) {
   StagedFiles staged;
   if (Status s = staged.begin(folder); !s) return s;
-  for (std::string_view name : kNames) {
+  for (const std::string& name : kNames) {
     if (name == "A.DAT") {
       // A copy of the old file, changed in the staging folder.
       if (Status s = staged.copyIn(name); !s) return s;
-      std::ofstream(staged.path() + "/" + std::string(name), std::ios::binary | std::ios::app)
-          << " new";
+      std::ofstream(staged.path() + "/" + name, std::ios::binary | std::ios::app) << " new";
     } else {
-      write(staged.path() + "/" + std::string(name), "new " + std::string(name));
+      write(staged.path() + "/" + name, "new " + name);
     }
   }
   staged.setStepProbe(probe);
