@@ -14,6 +14,7 @@
 #include "runtime/screen/services.h"
 #include "runtime/store/data_file.h"
 #include "runtime/store/errors.h"
+#include "runtime/store/staged_files.h"
 #include "store/airlines.h"
 #include "store/cities.h"
 #include "store/defaults.h"
@@ -158,6 +159,11 @@ void OPEN1FILE(store::DataFile& file, std::string_view name) {
 
 void G_OPENFILES() {
   if (MOUSESTATE.quitKey != 0) return;
+  // An import that a crash cut short is finished, or thrown away, before any file is opened.
+  const std::string folder = std::filesystem::path(decl::FLIGHTS.path()).parent_path().string();
+  if (const store::Status s = store::settleStaged(folder); !s) {
+    stopFatal("Can't use " + std::string(store::kStagingFolder) + ":" + std::string(s.text()));
+  }
   CREATEOK = 1;
   OPEN1FILE(decl::CITIES, "CITIES");
   CREATEOK = 1;

@@ -10,6 +10,8 @@ constexpr OptionDef kOptions[] = {
     {"--version", "", 0, 0, RunMode::kVersion, "show the version and exit"},
     {"--new", "FOLDER", 1, 1, RunMode::kNewFolder,
      "make FOLDER a new log folder (the settings and report definitions) and exit"},
+    {"--import", "FILE.csv [FOLDER]", 1, 2, RunMode::kImport,
+     "add the entries of a CSV file to the log in FOLDER (default: the current folder) and exit"},
 };
 
 // Starting the log itself: no option, at most the folder.

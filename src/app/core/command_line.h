@@ -8,7 +8,7 @@
 
 namespace wb::app {
 
-enum class RunMode { kRun, kHelp, kVersion, kNewFolder, kUsageError };
+enum class RunMode { kRun, kHelp, kVersion, kNewFolder, kImport, kUsageError };
 
 struct CommandLine {
   RunMode mode = RunMode::kRun;

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 #include "app/core/command_line.h"
+#include "app/core/import_command.h"
 #include "app/core/new_folder.h"
 #include "frame/procedures.h"
 #include "frame/startup.h"
@@ -94,6 +96,11 @@ int wingbookMain(std::span<const std::string> args) {
       std::fprintf(made.ok ? stdout : stderr, "%s%s\n",
                    made.ok ? "" : "wingbook: ", made.message.c_str());
       return made.ok ? 0 : 1;
+    }
+    case RunMode::kImport: {
+      pc::SystemTimeSource clock;
+      return runImport(line.operands[0], line.operands.size() > 1 ? line.operands[1] : "",
+                       std::cerr, clock);
     }
     case RunMode::kUsageError:
       std::fprintf(stderr, "wingbook: %s\n%s", line.error.c_str(), usageText().c_str());

@@ -84,6 +84,14 @@ class DataFile {
   // The first record (in record-number order) whose key value equals the buffer's.
   Status get(Key key);
   Status add();
+  // Adds count records (recordLength bytes each, one after another) as add() would place them,
+  // but not one change at a time: the records are written without the journal, the keys are
+  // rebuilt from the file (setBuildProgress hears how far) and the file is flushed once. For a
+  // file that nothing else has open and that is thrown away when the run is cut short, such as a
+  // staged copy (staged_files.h): a crash on the way leaves it damaged. Exclusive opens of files
+  // whose keys all allow duplicates only (kInvalidKey otherwise: nothing checks for them); a
+  // missing or damaged key file does not stop it.
+  Status addBatch(const void* records, uint32_t count);
   // Rewrites, and deletes, the current record: the one last read or added.
   Status put();
   Status remove();

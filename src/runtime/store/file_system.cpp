@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -56,6 +57,8 @@ class SystemFiles : public FileSystem {
     return ::link(existing.c_str(), name.c_str());
   }
   int remove(const std::string& path) override { return ::unlink(path.c_str()); }
+  int makeFolder(const std::string& path) override { return ::mkdir(path.c_str(), 0777); }
+  int removeFolder(const std::string& path) override { return ::rmdir(path.c_str()); }
   int flushFolder(const std::string& folder) override {
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -41,6 +41,9 @@ class FileSystem {
   virtual int rename(const std::string& from, const std::string& to) = 0;
   virtual int link(const std::string& existing, const std::string& name) = 0;
   virtual int remove(const std::string& path) = 0;
+  // mkdir(2) and rmdir(2), for the staging folder of staged files (staged_files.h).
+  virtual int makeFolder(const std::string& path) = 0;
+  virtual int removeFolder(const std::string& path) = 0;
   virtual int flushFolder(const std::string& folder) = 0;
 
   // Names the running boot of the machine: the page cache survives as long as it is the same,

@@ -175,6 +175,9 @@ class PowerCutFiles : public FileSystem {
     }
     return result;
   }
+  // The double keeps one flat folder: the staging folder of staged files is not modelled.
+  int makeFolder(const std::string& path) override { return ::mkdir(path.c_str(), 0777); }
+  int removeFolder(const std::string& path) override { return ::rmdir(path.c_str()); }
   int flushFolder(const std::string&) override {
     if (startOperation() || cut_) return 0;
     for (const FolderChange& c : folderLog_) apply(c, permanent_);

@@ -1,0 +1,71 @@
+#include "app/core/import_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "import/flight_import.h"
+
+namespace wb::app {
+
+namespace {
+
+constexpr std::string_view kCommand = "wingbook: ";
+constexpr size_t kCompaniesNamed = 10;  // a long list of new companies is cut short
+
+std::string plural(size_t n, std::string_view one, std::string_view many) {
+  return importer::withSeparators(n) + " " + std::string(n == 1 ? one : many);
+}
+
+}  // namespace
+
+int runImport(const std::string& file, const std::string& folder, std::ostream& err,
+              pc::TimeSource& clock) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in || std::filesystem::is_directory(file)) {
+    err << kCommand << file << ": cannot be read: " << std::strerror(in ? EISDIR : errno) << "\n";
+    return 1;
+  }
+  const std::string csv{std::istreambuf_iterator<char>(in), {}};
+  const std::string shownFolder = folder.empty() ? "." : folder;
+  // The progress line is for a person watching: a redirected stderr keeps only the messages.
+  const bool watched = isatty(STDERR_FILENO) == 1;
+  importer::ProgressLine progress(
+      clock,
+      [&](std::string_view s) {
+        if (watched) err << s << std::flush;
+      },
+      "Importing");
+  const importer::ImportReport report = importer::importFlights(csv, folder, progress);
+  progress.finish();
+  if (!report.problems.empty()) {
+    err << kCommand << file << ": " << plural(report.problems.count(), "problem", "problems")
+        << "; nothing was imported\n";
+    for (const std::string& line : importer::describe(report.problems)) err << "  " << line << "\n";
+    return 1;
+  }
+  if (!report.status.ok()) {
+    err << kCommand << "cannot import into " << shownFolder << ": " << report.file << ": "
+        << report.status.text() << "; nothing was imported\n";
+    return 1;
+  }
+  err << kCommand << plural(report.flightsAdded, "entry", "entries") << " imported into "
+      << shownFolder;
+  const auto& added = report.companiesAdded;
+  if (!added.empty()) {
+    err << "; " << plural(added.size(), "company", "companies") << " added to the airline list:";
+    for (size_t i = 0; i < std::min(added.size(), kCompaniesNamed); ++i) {
+      err << (i == 0 ? " " : ", ") << importer::quoted(added[i]);
+    }
+    if (added.size() > kCompaniesNamed) err << " and " << added.size() - kCompaniesNamed << " more";
+  }
+  err << "\n";
+  return 0;
+}
+
+}  // namespace wb::app

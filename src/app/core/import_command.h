@@ -1,0 +1,17 @@
+// wingbook --import FILE [FOLDER]: adds the entries of a CSV file to the log of a folder without
+// the full-screen interface, telling the outcome on an output stream (stderr).
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "runtime/pc/clock.h"
+
+namespace wb::app {
+
+// 0 when the file was imported; 1 when it could not be read, has bad rows or the folder could
+// not be written (nothing is imported then).
+int runImport(const std::string& file, const std::string& folder, std::ostream& err,
+              pc::TimeSource& clock);
+
+}  // namespace wb::app

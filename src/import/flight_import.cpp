@@ -1,0 +1,158 @@
+#include "import/flight_import.h"
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "import/flight_csv.h"
+#include "runtime/store/data_file.h"
+#include "runtime/store/fields.h"
+#include "runtime/store/staged_files.h"
+#include "store/airlines.h"
+#include "store/flights.h"
+
+namespace wb::importer {
+
+namespace {
+
+using store::DataFile;
+using store::Status;
+
+// Shares of the progress line: reading and checking the rows, then writing the log.
+constexpr uint64_t kReadingShare = 30, kWritingShare = 70;
+
+// A company name as the airline list's key holds it, so that names are compared as the
+// company look-up of the entry form compares them.
+using NameKey = std::string;
+
+NameKey nameKey(const decl::AirlinesRecord& air) {
+  const store::KeyDecl& key = decl::AIRLINES_DECL.keys[decl::AIR_AIRLINES.index];
+  NameKey out(static_cast<size_t>(store::keyLength(decl::AIRLINES_DECL, key)), '\0');
+  store::buildKeyValue(decl::AIRLINES_DECL, key, reinterpret_cast<const uint8_t*>(&air),
+                       reinterpret_cast<uint8_t*>(out.data()));
+  return out;
+}
+
+decl::AirlinesRecord airlineNamed(std::string_view name) {
+  decl::AirlinesRecord air{};
+  store::assign(air.AIRLINE, name);
+  return air;
+}
+
+// Opens one of the folder's data files for the import, exclusively; a missing one (a new folder)
+// is no error.
+Status hold(DataFile& file, bool& present) {
+  const Status s = file.open();
+  present = s.ok() || s.code() == store::kKeyFileMustBeRebuilt;
+  // Only the records are read: a key file out of step is rebuilt in the staged copy anyway.
+  if (present || s.code() == store::kFileNotFound) return Status();
+  return s;
+}
+
+// Companies that the rows name and the list lacks, once each, spelled as their first row spells
+// them.
+std::vector<decl::AirlinesRecord> missingCompanies(DataFile& airlines, bool present,
+                                                   const decl::AirlinesRecord& buffer,
+                                                   const std::vector<decl::FlightsRecord>& rows) {
+  std::set<NameKey> listed;
+  if (present) {
+    airlines.set();
+    while (airlines.next()) listed.insert(nameKey(buffer));
+  }
+  std::vector<decl::AirlinesRecord> missing;
+  for (const decl::FlightsRecord& f : rows) {
+    const decl::AirlinesRecord named = airlineNamed(store::text(f.COMPANY));
+    if (listed.insert(nameKey(named)).second) missing.push_back(named);
+  }
+  return missing;
+}
+
+// A staged copy of a data file with records added (the folder's file copied, or a new one); the
+// names of its data and key files join those to switch.
+Status stage(store::StagedFiles& staged, const store::FileDecl& decl, bool present, void* buffer,
+             const void* records, uint32_t count, const store::BuildProgress& progress,
+             std::vector<std::string>& switched) {
+  Status s = present ? staged.copyIn(decl.fileName) : store::writeEmptyFile(decl, staged.path());
+  if (!s) return s;
+  DataFile copy(decl, buffer);
+  copy.setFolder(staged.path());
+  s = copy.open();
+  if (!s && s.code() != store::kKeyFileMustBeRebuilt) return s;
+  copy.setBuildProgress(progress);
+  s = copy.addBatch(records, count);
+  const Status closed = copy.close();
+  if (!s) return s;
+  switched.push_back(std::filesystem::path(copy.path()).filename().string());
+  switched.push_back(std::filesystem::path(copy.keyPath()).filename().string());
+  return closed;
+}
+
+}  // namespace
+
+ImportReport importFlights(std::string_view csv, const std::string& folder, ProgressLine& progress,
+                           const std::function<void()>& stepProbe) {
+  ImportReport report;
+  const auto step = [&] {
+    if (stepProbe) stepProbe();
+  };
+  FlightCsv rows = readFlightCsv(csv, [&](uint64_t done, uint64_t total) {
+    progress.update(done * kReadingShare / std::max<uint64_t>(total, 1),
+                    kReadingShare + kWritingShare);
+    step();
+  });
+  if (!rows.problems.empty()) {
+    report.problems = std::move(rows.problems);
+    return report;
+  }
+  if (rows.flights.empty()) return report;
+  auto fail = [&](Status s, std::string_view file) {
+    report.status = s;
+    report.file = file;
+    return report;
+  };
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+
+  store::StagedFiles staged;
+  staged.setStepProbe(step);
+  if (Status s = staged.begin(folder); !s) return fail(s, folder.empty() ? "." : folder);
+  // The folder's files held exclusively while they are replaced: Wingbook, had it the folder
+  // open, would hold them itself.
+  decl::FlightsRecord fli{};
+  decl::AirlinesRecord air{};
+  DataFile flights(decl::FLIGHTS_DECL, &fli), airlines(decl::AIRLINES_DECL, &air);
+  flights.setFolder(folder);
+  airlines.setFolder(folder);
+  bool flightsPresent = false, airlinesPresent = false;
+  if (Status s = hold(flights, flightsPresent); !s) return fail(s, decl::FLIGHTS_DECL.fileName);
+  if (Status s = hold(airlines, airlinesPresent); !s) return fail(s, decl::AIRLINES_DECL.fileName);
+
+  const std::vector<decl::AirlinesRecord> added =
+      missingCompanies(airlines, airlinesPresent, air, rows.flights);
+  for (const decl::AirlinesRecord& a : added)
+    report.companiesAdded.emplace_back(store::text(a.AIRLINE));
+
+  const auto writing = [&](uint64_t done, uint64_t total) {
+    progress.update(kReadingShare + done * kWritingShare / std::max<uint64_t>(total, 1),
+                    kReadingShare + kWritingShare);
+    step();
+  };
+  std::vector<std::string> switched;
+  if (Status s = stage(staged, decl::FLIGHTS_DECL, flightsPresent, &fli, rows.flights.data(),
+                       static_cast<uint32_t>(rows.flights.size()), writing, switched);
+      !s)
+    return fail(s, decl::FLIGHTS_DECL.fileName);
+  step();
+  if (!added.empty()) {
+    if (Status s = stage(staged, decl::AIRLINES_DECL, airlinesPresent, &air, added.data(),
+                         static_cast<uint32_t>(added.size()), {}, switched);
+        !s)
+      return fail(s, decl::AIRLINES_DECL.fileName);
+    step();
+  }
+  if (Status s = staged.commit(switched); !s) return fail(s, decl::FLIGHTS_DECL.fileName);
+  report.flightsAdded = rows.flights.size();
+  return report;
+}
+
+}  // namespace wb::importer

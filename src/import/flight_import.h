@@ -1,0 +1,37 @@
+// Adds the entries of a flight log in CSV to the log of a folder, as one unit.
+//
+// Nothing is written unless every row is good. The folder must not be in use: while Wingbook (or
+// another import) has it open, the import is refused with the store's "in use" error. Companies
+// that the airline list lacks (compared as its key compares names) are added to it, spelled as
+// their first row spells them. FLIGHTS and AIRLINES are replaced together through the store's
+// staged files (runtime/store/staged_files.h): new copies are made beside the old ones and
+// switched in with one intent record, so that a crash leaves none or all of the rows; the next
+// start of Wingbook, or the next import, finishes or throws away what a crash left.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/problems.h"
+#include "import/progress_line.h"
+#include "runtime/store/errors.h"
+
+namespace wb::importer {
+
+struct ImportReport {
+  ProblemList problems;  // the file's bad rows
+  store::Status status;  // why the folder could not be written
+  std::string file;      // the data file the status is about
+  size_t flightsAdded = 0;
+  std::vector<std::string> companiesAdded;  // code page 437
+  bool ok() const { return problems.empty() && status.ok(); }
+};
+
+// stepProbe is called at every step: each progress report, each step of the switch; tests stop
+// the process there.
+ImportReport importFlights(std::string_view csv, const std::string& folder, ProgressLine& progress,
+                           const std::function<void()>& stepProbe = {});
+
+}  // namespace wb::importer

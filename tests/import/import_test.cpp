@@ -1,0 +1,120 @@
+// Importing into a folder: every row and only the missing companies added, as one unit; nothing
+// written for a bad file or a folder in use.
+#include <gtest/gtest.h>
+
+#include "import/flight_import.h"
+#include "import/log_folder.h"
+#include "runtime/store/staged_files.h"
+
+namespace wb::importer {
+namespace {
+
+using testing::airlinesOf;
+using testing::bytesOf;
+using testing::flight;
+using testing::flightsOf;
+using testing::LogFolder;
+using testing::Records;
+
+constexpr std::string_view kHeader = "date,program,type,company,from,to,miles,bonus,posted\r\n";
+
+class ImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log.add(flight(pc::dateOf(1, 2, 2024), "DL", "A", "Delta", "ATL", "JFK", 760, 0, "Y"));
+    log.add(flight(pc::dateOf(1, 3, 2024), "DL", "A", "Delta", "JFK", "ATL", 760, 0, "Y"));
+    log.removeFlight(1);
+    log.addAirline("Delta");
+    log.addAirline("United");
+    log.close();
+  }
+  ImportReport import(std::string_view csv, const std::string& folder) {
+    pc::ManualTimeSource clock({70000, 0});
+    ProgressLine progress(
+        clock, [](std::string_view) {}, "Importing");
+    return importFlights(csv, folder, progress);
+  }
+  static std::string airline(std::string_view name) {
+    decl::AirlinesRecord a{};
+    store::assign(a.AIRLINE, name);
+    return bytesOf(a);
+  }
+
+  LogFolder log;
+};
+
+TEST_F(ImportTest, AddsEveryRowAndTheCompaniesTheListLacksOnce) {
+  const Records flightsBefore = flightsOf(log.path());
+  const ImportReport report = import(std::string(kHeader) +
+                                         "03/01/2024,DL,A,delta,ATL,LAX,1947,500,N\r\n"
+                                         "03/02/2024,KL,A,KLM,LAX,AMS,5560,0,N\r\n"
+                                         "03/09/2024,KL,A,klm,AMS,LAX,5560,0,N\r\n"
+                                         "03/09/2024,,C,Hertz,,,0,250,Y\r\n",
+                                     log.path());
+  ASSERT_TRUE(report.ok()) << report.status.text();
+  EXPECT_EQ(report.flightsAdded, 4u);
+  EXPECT_EQ(report.companiesAdded, (std::vector<std::string>{"KLM", "Hertz"}))
+      << "a name the list holds in other capitals is found, as the entry form finds it";
+
+  Records expected = flightsBefore;
+  for (const auto& f : {
+           flight(pc::dateOf(3, 1, 2024), "DL", "A", "delta", "ATL", "LAX", 1947, 500, "N"),
+           flight(pc::dateOf(3, 2, 2024), "KL", "A", "KLM", "LAX", "AMS", 5560, 0, "N"),
+           flight(pc::dateOf(3, 9, 2024), "KL", "A", "klm", "AMS", "LAX", 5560, 0, "N"),
+           flight(pc::dateOf(3, 9, 2024), "  ", "C", "Hertz", "", "", 0, 250, "Y"),
+       }) {
+    expected.insert(bytesOf(f));
+  }
+  EXPECT_EQ(flightsOf(log.path()), expected);
+  EXPECT_EQ(airlinesOf(log.path()),
+            (Records{airline("Delta"), airline("United"), airline("KLM"), airline("Hertz")}));
+  EXPECT_FALSE(std::filesystem::exists(log.file("STAGED")));
+}
+
+TEST_F(ImportTest, ABadFileLeavesTheLogUntouched) {
+  const auto before = log.files();
+  const ImportReport report = import(std::string(kHeader) +
+                                         "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n"
+                                         "03/02/2024,KL,A,KLM,LAX,AMS,-1,0,N\r\n",
+                                     log.path());
+  EXPECT_EQ(report.problems.count(), 1u);
+  EXPECT_EQ(report.flightsAdded, 0u);
+  EXPECT_EQ(log.files(), before);
+}
+
+TEST_F(ImportTest, AFolderInUseIsRefusedAndLeftUntouched) {
+  const std::string csv = std::string(kHeader) + "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n";
+  {
+    // Wingbook holds its data files open, and locked, while it runs.
+    decl::FlightsRecord buffer{};
+    store::DataFile held(decl::FLIGHTS_DECL, &buffer);
+    held.setFolder(log.path());
+    ASSERT_TRUE(held.open());
+    const auto before = log.files();
+    const ImportReport report = import(csv, log.path());
+    EXPECT_EQ(report.status.code(), store::kFileInUse);
+    EXPECT_EQ(report.status.text(), "FILE IN USE BY ANOTHER PROGRAM");
+    EXPECT_EQ(report.file, "FLIGHTS.DAT");
+    EXPECT_EQ(log.files(), before);
+  }
+  {
+    store::StagedFiles anotherImport;
+    ASSERT_TRUE(anotherImport.begin(log.path()));
+    EXPECT_EQ(import(csv, log.path()).status.code(), store::kFileInUse);
+  }
+  EXPECT_TRUE(import(csv, log.path()).ok()) << "free again";
+}
+
+TEST_F(ImportTest, ANewFolderIsMadeAndAFileWithoutRowsWritesNothing) {
+  const std::string fresh = log.file("new/log");
+  EXPECT_TRUE(import(kHeader, fresh).ok());
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  const ImportReport report =
+      import(std::string(kHeader) + "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n", fresh);
+  ASSERT_TRUE(report.ok()) << report.status.text();
+  EXPECT_EQ(flightsOf(fresh).size(), 1u);
+  EXPECT_EQ(airlinesOf(fresh), Records{airline("Delta")});
+}
+
+}  // namespace
+}  // namespace wb::importer
