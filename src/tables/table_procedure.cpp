@@ -114,7 +114,8 @@ void TableProcedure::run() {
       const int rows = table_.def().rows;
       const int row = (MOUSESTATE.CLICKROW - first) * rows / rows + 1;
       table_.setHighlight(std::clamp(row, 1, std::max(table_.page().count(), 1)));
-      tableClick();
+      // Below the last entry the bar stops on that entry, but the click is not on it.
+      if (row <= table_.page().count()) tableClick();
     }
     if (MOUSESTATE.LASTKEY == frame::code::kWord) {
       namedCommand();

@@ -52,7 +52,7 @@ class TableProcedure {
   virtual void keyAtBar(int key) { (void)key; }
   // A key at the bar that the engine does not take itself (Ins, Enter, Del, the add code ...).
   virtual void barKey(int key) { (void)key; }
-  // A click in the table area, after the bar has moved to the clicked row.
+  // A click on an entry of the table area, after the bar has moved to the clicked row.
   virtual void tableClick() {}
   // Whether Esc and cancel must not leave the table (set before each accept).
   virtual bool noEscape() const { return false; }
