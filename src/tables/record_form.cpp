@@ -18,7 +18,10 @@ using frame::FORMACTION;
 using frame::MOUSESTATE;
 namespace key = pc::key;
 
+constexpr int kFirstEntryField = 2;  // after the start field
 constexpr std::string_view kRecord = "Record";
+constexpr std::string_view kNotSaved = "Record was not saved";
+constexpr std::string_view kNotDeleted = "Record was not deleted";
 
 }  // namespace
 
@@ -59,7 +62,7 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
       // Ok completes the last field without passing the ones between: their checks run here.
       if (FORMACTION.ACTION != mouse::Action::kDelete) {
         bool refused = false;
-        for (int f = 2; f < form.writeField && !refused; ++f) {
+        for (int f = kFirstEntryField; f < form.writeField && !refused; ++f) {
           if (!form.check(f)) {
             screen::beep();
             s.select(f);
@@ -74,8 +77,15 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
           continue;
         }
       }
-      const store::Status st = form.write();
-      if (!st.ok()) screen::stop(st.text());
+      if (const store::Status st = form.write(); !st.ok()) {
+        // Nothing was written: the form stays with what was typed, to be written again or
+        // cancelled, and the list hears of no change.
+        screen::stop(st.text());
+        const bool deleting = FORMACTION.ACTION == mouse::Action::kDelete;
+        mouse::setText(frame::FORMMSG, deleting ? kNotDeleted : kNotSaved);
+        s.select(deleting ? form.confirmField : kFirstEntryField);
+        continue;
+      }
       FORMACTION.ACTION = mouse::Action::kNone;
       return;
     }
