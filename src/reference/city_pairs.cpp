@@ -116,13 +116,13 @@ class CityTable : public tables::RecordList {
   }
 
  protected:
-  // Any key but those that edit it empties the "Jump to" text.
+  // Any key but those that edit it empties the "Jump to" text, and so does any move of the bar:
+  // while there is text, even a move within the page comes back here.
   void keyAtBar(int k) override {
-    if (locatorKey(k) || typed_ == 0) return;
-    typed_ = 0;
-    jumpText.fill(' ');
-    screen().display(kJumpField);
+    if (!locatorKey(k)) forgetJump();
   }
+  bool followsBarMoves() const override { return typed_ != 0; }
+  void barMoved() override { forgetJump(); }
 
   void barKey(int k) override {
     if (locatorKey(k)) {
@@ -169,6 +169,13 @@ class CityTable : public tables::RecordList {
       t.page().clear();
       t.fillFromPosition();
     }
+  }
+
+  void forgetJump() {
+    if (typed_ == 0) return;
+    typed_ = 0;
+    jumpText.fill(' ');
+    screen().display(kJumpField);
   }
 
   int typed_ = 0;
