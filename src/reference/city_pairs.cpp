@@ -43,10 +43,10 @@ constexpr Text kTableTexts[] = {
     {4, 20, "To", kWhiteOnBlue},       {4, 26, "Miles", kWhiteOnBlue},
     {4, 34, "Airline", kWhiteOnBlue},
 };
+// The blue inside first: the frame drawn over it keeps its right column (column 50).
 constexpr screen::Box kTableBoxes[] = {
-    {.row = 1, .col = 1, .rows = 21, .cols = 50, .frame = kFullBlocks},
     {.row = 3, .col = 2, .rows = 19, .cols = 49, .fill = kWhiteOnBlue},
-    {.row = 3, .col = 50, .rows = 18, .cols = 1, .frame = kFullBlocks, .attr = kWhiteOnBlue},
+    {.row = 1, .col = 1, .rows = 21, .cols = 50, .frame = kFullBlocks},
 };
 
 const screen::Field kTableFields[] = {

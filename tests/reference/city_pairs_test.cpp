@@ -58,6 +58,19 @@ TEST_F(CityPairs, AnAddedPairIsStoredBothWays) {
   EXPECT_EQ(cityBarRow(), 1);
 }
 
+TEST_F(CityPairs, TheWindowIsFramedOnBothSides) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+  openCities();
+  const screen::Position w = cityTable();
+  for (const int col : {1, 50}) {
+    for (int row = 1; row <= 21; ++row) {
+      EXPECT_EQ(s.cell(w.row + row - 1, w.col + col - 1).ch, 0xDB)
+          << "window row " << row << ", column " << col << "\n"
+          << s.dump();
+    }
+  }
+}
+
 TEST_F(CityPairs, ChangingOrDeletingAPairLeavesItsReverse) {
   auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"},
                  {{"BOS", "LAX", "AA", 2611}, {"LAX", "BOS", "AA", 2611}});
