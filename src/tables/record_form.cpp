@@ -20,8 +20,6 @@ namespace key = pc::key;
 
 constexpr int kFirstEntryField = 2;  // after the start field
 constexpr std::string_view kRecord = "Record";
-constexpr std::string_view kNotSaved = "Record was not saved";
-constexpr std::string_view kNotDeleted = "Record was not deleted";
 
 }  // namespace
 
@@ -80,10 +78,9 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
       if (const store::Status st = form.write(); !st.ok()) {
         // Nothing was written: the form stays with what was typed, to be written again or
         // cancelled, and the list hears of no change.
-        screen::stop(st.text());
-        const bool deleting = FORMACTION.ACTION == mouse::Action::kDelete;
-        mouse::setText(frame::FORMMSG, deleting ? kNotDeleted : kNotSaved);
-        s.select(deleting ? form.confirmField : kFirstEntryField);
+        frame::reportNotWritten(kRecord, st.text());
+        s.select(FORMACTION.ACTION == mouse::Action::kDelete ? form.confirmField
+                                                             : kFirstEntryField);
         continue;
       }
       FORMACTION.ACTION = mouse::Action::kNone;
