@@ -71,5 +71,19 @@ TEST_F(ProcessTest, WithoutATerminalTheReportGoesToStandardOutputOrTheNamedFile)
   EXPECT_TRUE(read("REPORT.TXT").starts_with("Selected Companies: UA"));
 }
 
+TEST_F(ProcessTest, TheLogsFilesAreRefusedAndAFileIsReplacedOnlyAfterAYes) {
+  write("SPECS.ARF", testing::controlFile("RPT00001.DEF", 'F', "  "));
+  write("NOTES.TXT", "notes\n");
+  const std::string flights = read("FLIGHTS.DAT");
+  ASSERT_EQ(run("A=SPECS.ARF", "./FLIGHTS.DAT\nNOTES.TXT\nn\nout.txt\n"), 0) << read("stderr.txt");
+  EXPECT_EQ(read("FLIGHTS.DAT"), flights);
+  EXPECT_EQ(read("NOTES.TXT"), "notes\n");
+  EXPECT_TRUE(read("out.txt").starts_with("All Companies"));
+  EXPECT_NE(read("stderr.txt").find("./FLIGHTS.DAT is a file the log needs"), std::string::npos);
+
+  ASSERT_EQ(run("A=SPECS.ARF", "NOTES.TXT\ny\n"), 0) << read("stderr.txt");
+  EXPECT_TRUE(read("NOTES.TXT").starts_with("All Companies"));
+}
+
 }  // namespace
 }  // namespace wb::tablix

@@ -155,7 +155,7 @@ TEST_F(ReportsTest, FilesAreWrittenInUtf8) {
   std::string error;
   ASSERT_TRUE(file.create(path("OUT.TXT"), error)) << error;
   for (std::string_view line : {"Caf\x82 ok", "\fPage 2", "\x01\x7F", "", "plain"}) file.line(line);
-  ASSERT_TRUE(file.close(error)) << error;
+  ASSERT_TRUE(file.commit(error)) << error;
   EXPECT_EQ(read("OUT.TXT"), "Caf\xC3\xA9 ok\n\fPage 2\n\xE2\x98\xBA\xE2\x8C\x82\n\nplain\n");
 }
 
