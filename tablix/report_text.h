@@ -34,6 +34,10 @@ struct ReportHeading {
   std::string titleLine(int page) const;
 };
 
+// Widens the summed columns whose totals would not fit their pictures, moving the columns
+// after them to the right: `largestTotals` holds, per column, what no total of it can exceed.
+void widenForTotals(BoundReport& report, const std::vector<long double>& largestTotals);
+
 ReportHeading headingOf(const BoundReport& report, int32_t today);
 
 // The body: group headings, entries, totals.

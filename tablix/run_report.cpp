@@ -104,6 +104,7 @@ uint16_t nextWord(pc::Runtime& rt, const std::function<void(const pc::MouseRepor
 int showReport(LoadedReport& loaded, int32_t today) {
   std::vector<uint32_t> order;
   if (auto p = loaded.data->select(loaded.report, order)) return fail(*p);
+  widenForTotals(loaded.report, loaded.data->largestTotals());
   const ReportHeading heading = headingOf(loaded.report, today);
   if (!isatty(STDIN_FILENO)) {
     StreamLines out(std::cout);
@@ -261,6 +262,7 @@ std::optional<Problem> loadReport(const std::string& controlFileName, LoadedRepo
 std::optional<Problem> writeReportText(LoadedReport& loaded, int32_t today, LineSink& out) {
   std::vector<uint32_t> order;
   if (auto p = loaded.data->select(loaded.report, order)) return p;
+  widenForTotals(loaded.report, loaded.data->largestTotals());
   const ReportHeading heading = headingOf(loaded.report, today);
   PagedSink pages(heading, loaded.report.pageLength, out);
   if (auto p = writeBody(loaded.report, *loaded.data, order, pages)) return p;

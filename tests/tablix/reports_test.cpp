@@ -134,6 +134,21 @@ TEST_F(ReportsTest, ShowsEveryChangeWhileTheKeyFileLagsBehind) {
             "All programs                  9,502        2,250       11,752");
 }
 
+// Totals wider than their columns' pictures widen the columns, which move right, rather than
+// show asterisks; a log of ordinary entries keeps its layout (the tests above).
+TEST_F(ReportsTest, TotalsTooWideForTheirColumnsWidenThem) {
+  for (int i = 0; i < 3; ++i)
+    flight(5, 1, 2026, "ZZ", "A", "Giant", "BOS", "ORD", 2'000'000'000, 2'000'000'000, "N");
+  const auto lines = text("RPT00001.DEF");
+  EXPECT_EQ(lines[2],
+            "Date     Type From To           Miles          Bonus           Total Posted");
+  EXPECT_EQ(grep(lines, "Total Program ZZ").back(),
+            "Total Program ZZ        6,000,000,000  6,000,000,000  12,000,000,000");
+  EXPECT_EQ(grep(lines, "All programs").back(),
+            "All programs            6,000,008,054  6,000,002,250  12,000,010,304");
+  EXPECT_TRUE(grep(lines, "*").empty());
+}
+
 TEST_F(ReportsTest, LongReportsArePagedWithFormFeedsAndPageNumbers) {
   for (int i = 0; i < 120; ++i) flight(5, 1, 2026, "DL", "A", "Delta", "ATL", "JFK", 760, 0, "N");
   const auto lines = text("RPT00001.DEF");
