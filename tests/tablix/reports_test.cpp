@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "tablix/csv.h"
 #include "tablix/log_fixture.h"
@@ -122,6 +123,27 @@ TEST_F(ReportsTest, CsvHasOneRowPerEntryAndNoTotals) {
           "01/05/2026,AA,A,American,JFK,LAX,2475,500,Y",
           "02/10/2026,AA,A,American,LAX,JFK,2475,0,N", "01/20/2026,AA,C,Hertz,,,0,250,N",
           "01/15/2026,UA,H,Marriott,,,0,500,N", "03/01/2026,UA,A,United,SFO,ORD,1846,1000,Y"}));
+}
+
+// Text that a spreadsheet would run as a formula is written with a leading apostrophe; numbers,
+// negative ones too, and text starting otherwise are written as they are.
+TEST_F(ReportsTest, CsvTextThatWouldStartAFormulaGetsAnApostrophe) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"=HYPERLINK(1)", "'=HYPERLINK(1)"},
+      {"+1", "'+1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(1)", "'@SUM(1)"},
+      {"\tTab", "'\tTab"},
+      {"\rCR", "\"'\rCR\""},
+      {"a=b", "a=b"},
+  };
+  for (const auto& [company, written] : cases)
+    flight(7, 1, 2026, "ZZ", "A", company, "", "", -5, 0, "N");
+  const auto rows = csv("RPT00002.DEF", "ZZ");
+  ASSERT_EQ(rows.size(), std::size(cases) + 1);
+  std::set<std::string> shown(rows.begin() + 1, rows.end());
+  for (const auto& [company, written] : cases)
+    EXPECT_TRUE(shown.contains("07/01/2026,ZZ,A," + written + ",,,-5,0,N")) << written;
 }
 
 TEST_F(ReportsTest, ShowsEveryChangeWhileTheKeyFileLagsBehind) {
