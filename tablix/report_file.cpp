@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "runtime/pc/cp437.h"
+#include "tablix/cause.h"
 #include "tablix/items.h"
 
 namespace wb::tablix {
@@ -68,7 +69,7 @@ bool ReportFile::create(const std::string& path, std::string& error) {
       break;
   }
   if (fd_ < 0) {
-    error = std::strerror(errno);
+    error = causeOf(errno);
     return false;
   }
   // A file replaced keeps its permissions.
@@ -121,7 +122,7 @@ bool ReportFile::nameTheFile() {
 
 bool ReportFile::commit(std::string& error) {
   if (fd_ < 0) {
-    error = std::strerror(EBADF);
+    error = causeOf(EBADF);
     return false;
   }
   flush();
@@ -134,7 +135,7 @@ bool ReportFile::commit(std::string& error) {
   fd_ = -1;
   if (errno_ == 0) return true;
   discard();
-  error = std::strerror(errno_);
+  error = causeOf(errno_);
   return false;
 }
 

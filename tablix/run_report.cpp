@@ -16,6 +16,7 @@
 #include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
 #include "runtime/term/run_on_terminal.h"
+#include "tablix/cause.h"
 #include "tablix/csv.h"
 #include "tablix/database_def.h"
 #include "tablix/items.h"
@@ -34,13 +35,17 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 bool readWhole(const std::string& path, std::string& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
+  if (const int e = cannotRead(path)) {
+    error = causeOf(e);
     return false;
   }
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    error = causeOf(errno);
+    return false;
+  }
   out = s.str();
   return true;
 }
@@ -70,10 +75,24 @@ class StringLines : public LineSink {
 class StreamLines : public LineSink {
  public:
   explicit StreamLines(std::ostream& out) : out_(out) {}
-  void line(std::string_view text) override { out_ << pc::cp437ToUtf8(text) << '\n'; }
+  void line(std::string_view text) override {
+    out_ << pc::cp437ToUtf8(text) << '\n';
+    noteFailure();
+  }
+  // Writes what is left; the cause of the first failure, 0 when all was written.
+  int finish() {
+    out_.flush();
+    noteFailure();
+    return error_;
+  }
 
  private:
+  // The cause is kept when the stream first fails: later writes are not tried.
+  void noteFailure() {
+    if (!out_ && error_ == 0) error_ = errno != 0 ? errno : EIO;
+  }
   std::ostream& out_;
+  int error_ = 0;
 };
 
 int fail(const Problem& p) {
@@ -113,7 +132,9 @@ int showReport(LoadedReport& loaded, int32_t today) {
     out.line(heading.columns);
     out.line(heading.rule);
     if (auto p = writeBody(loaded.report, *loaded.data, order, out)) return fail(*p);
-    return std::cout.flush() ? 0 : kFailed;
+    if (const int e = out.finish())
+      return fail(Problem{"standard output", 0, "could not be written: " + causeOf(e)});
+    return 0;
   }
   TextLines lines;
   if (auto p = writeBody(loaded.report, *loaded.data, order, lines)) return fail(*p);

@@ -5,6 +5,7 @@
 
 #include "runtime/store/data_header.h"
 #include "runtime/store/little_endian.h"
+#include "tablix/cause.h"
 #include "tablix/declared_files.h"
 #include "tablix/items.h"
 
@@ -158,11 +159,11 @@ std::unique_ptr<StoredDeclaration> StoredDeclaration::decode(std::span<const uin
 
 std::unique_ptr<StoredDeclaration> StoredDeclaration::read(const std::string& path,
                                                            std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened";
+  if (const int e = cannotRead(path)) {
+    error = "cannot be opened: " + causeOf(e);
     return nullptr;
   }
+  std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> header(store::kFixedHeaderLength);
   in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
   const uint32_t length = in ? get32(header.data() + kHeaderLengthAt) : 0;

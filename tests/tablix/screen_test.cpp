@@ -177,7 +177,7 @@ TEST(FilePromptTest, ANameThatCannotBeCreatedIsRefusedAndAskedAgain) {
     return next < keys.size() ? keys[next++] : word("Esc");
   }));
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], "Cannot create " + bad + ": No such file or directory");
+  EXPECT_EQ(messages[0], "Cannot create " + bad + ": no such file or folder");
   EXPECT_EQ(messages[1], "Type the name of the file to write the report to.");
   std::string error;
   EXPECT_TRUE(file.commit(error));
