@@ -3,6 +3,7 @@
 // only when the report is complete.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,22 @@ TEST_F(ReportFileTest, AnUnfinishedReportLeavesTheOldFileAsItWas) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(read("NOTES.TXT"), "the user's own notes\n");
+  EXPECT_EQ(folderFiles(), before);
+
+  // A disk that takes no more: the limit on a file's size stands in for a full disk.
+  const pid_t limited = fork();
+  ASSERT_GE(limited, 0);
+  if (limited == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &small);
+    ReportFile file;
+    std::string error;
+    _exit(writeHalf(file) && !file.commit(error) && error == "file too large" ? 0 : 1);
+  }
+  ASSERT_EQ(waitpid(limited, &status, 0), limited);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(read("NOTES.TXT"), "the user's own notes\n");
   EXPECT_EQ(folderFiles(), before);
 }
