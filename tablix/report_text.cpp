@@ -44,7 +44,7 @@ class BodyWriter {
       for (size_t b = open_ ? changed : 0; b < report_.breaks.size(); ++b) {
         const Break& br = report_.breaks[b];
         keys_[b] = keyOf(br, record);
-        out_.line(std::string(indent(b), ' ') + br.label + " " + keys_[b]);
+        out_.groupHeading(b, std::string(indent(b), ' ') + br.label + " " + keys_[b]);
       }
       open_ = true;
     }
@@ -81,6 +81,7 @@ class BodyWriter {
     for (size_t b = report_.breaks.size(); b-- > level;) {
       const Break& br = report_.breaks[b];
       totalLine(indent(b), "Total " + br.label + " " + keys_[b], sums_[b], true);
+      out_.groupEnded(b);
       sums_[b].assign(report_.columns.size(), 0.0L);
     }
   }
@@ -190,14 +191,37 @@ void PagedSink::startPage() {
   out_.line(heading_.columns);
   out_.line(heading_.rule);
   used_ = kHeadingLines;
+  // The groups this page continues, so that its entries are not without a name.
+  for (size_t i = 0; i + pending_ < open_.size(); ++i) {
+    out_.line(open_[i] + kContinued);
+    ++used_;
+  }
+}
+
+void PagedSink::groupHeading(size_t level, std::string_view text) {
+  open_.resize(std::min(open_.size(), level));
+  open_.emplace_back(text);
+  ++pending_;
+}
+
+void PagedSink::groupEnded(size_t level) {
+  open_.resize(std::min(open_.size(), level));
+  pending_ = 0;
 }
 
 void PagedSink::line(std::string_view text) {
-  if (page_ == 0 || (pageLength_ > 0 && used_ >= pageLength_)) {
+  // Headings not yet written go with this line: none is left alone at the foot of a page.
+  const size_t needed = pending_ + 1;
+  if (page_ == 0 || (pageLength_ > 0 && used_ + static_cast<int>(needed) > pageLength_)) {
     // A page does not begin with the blank line that follows a total.
-    if (page_ > 0 && text.empty()) return;
+    if (page_ > 0 && text.empty() && pending_ == 0) return;
     startPage();
   }
+  for (size_t i = open_.size() - pending_; i < open_.size(); ++i) {
+    out_.line(open_[i]);
+    ++used_;
+  }
+  pending_ = 0;
   out_.line(text);
   ++used_;
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
+#include "runtime/screen/help.h"
 #include "tablix/csv.h"
 #include "tablix/log_fixture.h"
 #include "tablix/run_report.h"
@@ -185,6 +187,45 @@ TEST_F(ReportsTest, LongReportsArePagedWithFormFeedsAndPageNumbers) {
       start = i;
     }
   }
+}
+
+// Groups that cross page ends, on pages of 15 lines: every page names the groups it continues,
+// no heading stands alone at a page's foot, and a page holds its length at most.
+TEST_F(ReportsTest, PagesThatContinueGroupsRepeatTheirHeadings) {
+  const char* companies[] = {"Alpha", "Bravo", "Charlie", "Delta"};
+  for (int i = 0; i < 40; ++i)
+    flight(5, 1 + i % 28, 2026, i % 3 ? "DL" : "NW", "A", companies[(i * 7) % 4], "ATL", "JFK",
+           100 + i, 0, "N");
+  std::ifstream shipped(*screen::locateHelpFile("RPT00001.DEF"));
+  std::string definition{std::istreambuf_iterator<char>(shipped), {}};
+  definition.replace(definition.find("PAGE   60"), 9, "PAGE   15");
+  write("MINE.DEF", definition);
+  const auto lines = text("MINE.DEF");
+
+  auto isHeading = [](const std::string& l) {
+    return l.starts_with("Program ") || l.starts_with("  Company ");
+  };
+  std::vector<std::vector<std::string>> pages;
+  for (const auto& l : lines) {
+    if (pages.empty() || l.starts_with('\f')) pages.emplace_back();
+    pages.back().push_back(l);
+  }
+  ASSERT_GT(pages.size(), 3u);
+  int continued = 0;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const auto& page = pages[p];
+    ASSERT_GT(page.size(), 4u);
+    EXPECT_LE(page.size(), 15u);
+    const std::string& first = page[4];
+    EXPECT_TRUE(isHeading(first) || first.starts_with("All programs")) << first;
+    EXPECT_FALSE(isHeading(page.back())) << page.back();
+    for (const auto& l : page) continued += l.ends_with(" (continued)");
+  }
+  EXPECT_GT(continued, 0);
+  // The same entries and totals as without pages.
+  EXPECT_EQ(grep(lines, "All programs").back(), grep(text("RPT00001.DEF"), "All programs").back());
+  EXPECT_EQ(grep(lines, "/26 A").size(), grep(text("RPT00001.DEF"), "/26 A").size());
 }
 
 TEST_F(ReportsTest, FilesAreWrittenInUtf8) {
