@@ -148,7 +148,7 @@ int ACCEPT_TEST(screen::Screen& s, int16_t& jump) {
     s.select(hit);
   } else if (MOUSESTATE.LASTKEY != dragCode()) {
     s.update(completed);
-    if (hit >= completed + 2 && hit <= s.fieldCount()) {
+    if (hit > completed && hit <= s.fieldCount()) {
       s.select(completed, screen::Completion::kImmediate);
       jump = static_cast<int16_t>(hit);
     }

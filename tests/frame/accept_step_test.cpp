@@ -71,6 +71,19 @@ TEST_F(AcceptTest, AClickFurtherDownWalksThroughTheFieldsBetween) {
   EXPECT_TRUE(s.finished());
 }
 
+TEST_F(AcceptTest, AClickOnTheNextFieldMovesThereAfterTheCurrentOneCompletes) {
+  auto& s = startForm();
+  s.type("AB");
+  form.passes.clear();
+  s.click(kNameRow + 1, kFieldCol + 1);
+  EXPECT_EQ(form.passes, (std::vector<Pass>{{2, code::kFieldClick}, {2, 0}}));
+  EXPECT_EQ(s.cursorRow(), kNameRow + 1);
+  s.type("42");
+  s.key("Enter");
+  EXPECT_EQ(name(), "AB   ");
+  EXPECT_EQ(form.number, 42);
+}
+
 // Ok, and a click on any field, check the field being left as Enter does: text its picture
 // cannot store keeps the user there, typed text and all, and nothing completes.
 TEST_F(AcceptTest, TextAFieldCannotStoreIsNotLeftByOkOrByAClick) {

@@ -196,8 +196,8 @@ TEST_F(EntryForm, OkRefusesAnImpossibleDateOnAChangeAndOnACopy) {
     const char* ok;
   };
   const int okRow = testing::kFormRow + 17, okCol = testing::kFormCol + 22;
-  for (const Case& c :
-       {Case{"Enter", "F2"}, Case{"Enter", "button"}, Case{"Pad*", "F2"}, Case{"Pad*", "Ctrl-Enter"}}) {
+  for (const Case& c : {Case{"Enter", "F2"}, Case{"Enter", "button"}, Case{"Pad*", "F2"},
+                        Case{"Pad*", "Ctrl-Enter"}}) {
     SCOPED_TRACE(std::string(c.open) + " then " + c.ok);
     auto& s = openWith({{.date = pc::dateOf(3, 4, 92), .company = "Delta"}}, {"Delta"});
     auto ok = [&] {
@@ -227,6 +227,45 @@ TEST_F(EntryForm, OkRefusesAnImpossibleDateOnAChangeAndOnACopy) {
     const auto all = flights();
     ASSERT_EQ(all.size(), std::string(c.open) == "Pad*" ? 2u : 1u);
     EXPECT_EQ(all.back().FLIGHTDATE, pc::dateOf(4, 30, 2022));
+    closeRun();
+  }
+}
+
+// A click on the field after the one being edited moves there once that one is stored.
+TEST_F(EntryForm, AClickOnTheNextFieldMovesThere) {
+  using Record = decl::FlightsRecord;
+  struct Case {
+    int enters;         // from the date to the field typed first
+    const char* first;  // typed there
+    int row, col;       // the next field's place in the form
+    const char* second;
+    std::string (*both)(const Record&);  // the two fields as written
+    const char* want;
+  };
+  const Case cases[] = {
+      {1, "ua", 9, 15, "United",
+       [](const Record& r) { return str(r.AIRPROGRAM, 2) + "/" + str(r.COMPANY, 6); }, "UA/United"},
+      {3, "sea", 9, 56, "lax",
+       [](const Record& r) { return str(r.FROM, 3) + "-" + str(r.DESTINATION, 3); }, "SEA-LAX"},
+      {5, "500", 12, 30, "20",
+       [](const Record& r) {
+         return std::to_string(r.MILES) + "+" + std::to_string(static_cast<int32_t>(r.BONUS));
+       },
+       "500+20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta", "United"});
+    s.key("Pad*");
+    for (int k = 0; k < c.enters; ++k) s.key("Enter");
+    s.type(c.first);
+    s.click(testing::kFormRow + c.row - 1, testing::kFormCol + c.col);
+    s.type(c.second);
+    s.key("F2");
+    ASSERT_FALSE(formOpen()) << s.dump();
+    const auto all = flights();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(c.both(all[1]), c.want);
     closeRun();
   }
 }

@@ -135,6 +135,20 @@ TEST_F(CityPairs, OkRefusesAMileageThatIsNotANumberAndKeepsItForMending) {
   EXPECT_EQ(static_cast<int32_t>(all[1].MILEAGE), 1846);
 }
 
+TEST_F(CityPairs, AClickOnToWhileInFromMovesThere) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+  openCities();
+  s.key("Ins");
+  s.type("ord");
+  const screen::Position cityPair = find("City Pair");
+  s.click(cityPair.row - 4, cityPair.col + 17);
+  s.type("sfo");
+  s.key("Ctrl-Enter");
+  const auto all = pairs();
+  ASSERT_EQ(all.size(), 3u) << s.dump();
+  EXPECT_EQ(str(all[1].CITYPAIR, 6), "ORDSFO");
+}
+
 TEST_F(CityPairs, APairWithoutBothAirportsIsRefusedAndNothingIsStored) {
   auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
   openCities();
