@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "runtime/pc/printer.h"
 
@@ -48,6 +49,42 @@ TEST(Child, FindsProgramsIgnoringCaseAndRunsWithoutAShell) {
   EXPECT_EQ(arg, "A=SPECS.ARF;echo");
   EXPECT_EQ(runChildProgram("no-such-program-here"), -1);
   EXPECT_EQ(runChildProgram(""), -1);
+  setenv("PATH", oldPath.c_str(), 1);
+}
+
+// A log folder is anyone's: a program there is never run, whatever PATH says about the current
+// folder; and an exact name in a later folder wins over a variant in case in an earlier one.
+TEST(Child, NeverRunsFromTheCurrentFolderAndPrefersTheExactName) {
+  TempFolder tmp;
+  const auto executable = [](const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "#!/bin/sh\n";
+    fs::permissions(p, fs::perms::owner_all);
+  };
+  executable(tmp.path / "log" / "WBPROBE");
+  executable(tmp.path / "log" / "rel" / "WBPROBE");
+  executable(tmp.path / "early" / "WbProbe");
+  executable(tmp.path / "late" / "WBPROBE");
+  fs::current_path(tmp.path / "log");
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  struct Case {
+    std::string path;
+    std::optional<fs::path> found;
+  };
+  const Case cases[] = {
+      {":/usr/bin", std::nullopt},
+      {".:/usr/bin", std::nullopt},
+      {"/usr/bin::", std::nullopt},
+      {"rel", std::nullopt},
+      {(tmp.path / "early").string() + ":" + (tmp.path / "late").string(),
+       tmp.path / "late" / "WBPROBE"},
+      {(tmp.path / "early").string() + ":.", tmp.path / "early" / "WbProbe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    setenv("PATH", c.path.c_str(), 1);
+    EXPECT_EQ(findProgram("WBPROBE"), c.found);
+  }
   setenv("PATH", oldPath.c_str(), 1);
 }
 
