@@ -103,5 +103,23 @@ TEST(Printer, WithoutASpoolerLinesGoToPrn) {
   EXPECT_EQ(all, "Total \u2550 1,750\nsecond\n");
 }
 
+// A PRN that someone made a link (to a file of the user's) is never written through: the print
+// fails and says why, and the linked file is as it was.
+TEST(Printer, APrnThatIsALinkIsRefusedAndTheLinkedFileKept) {
+  TempFolder tmp;
+  fs::current_path(tmp.path);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", tmp.path.c_str(), 1);
+  std::ofstream(tmp.path / "bashrc") << "mine\n";
+  fs::create_symlink(tmp.path / "bashrc", tmp.path / "PRN");
+  Printer printer;
+  EXPECT_FALSE(printer.printLine("report line"));
+  EXPECT_NE(printer.problem().find("link"), std::string::npos) << printer.problem();
+  setenv("PATH", oldPath.c_str(), 1);
+  std::ifstream kept(tmp.path / "bashrc");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "mine\n");
+  EXPECT_TRUE(fs::is_symlink(tmp.path / "PRN"));
+}
+
 }  // namespace
 }  // namespace wb::pc
