@@ -24,7 +24,8 @@ bool allBlank(std::span<const std::string> fields) {
 
 FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress) {
   FlightCsv out;
-  const Encoding encoding = detectEncoding(bytes);
+  out.encoding = detectEncoding(bytes);
+  const Encoding encoding = out.encoding.encoding;
   CsvReader reader(bytes);
   std::optional<ColumnPlaces> places;
   bool headerSeen = false;

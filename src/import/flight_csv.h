@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import/problems.h"
+#include "import/text_encoding.h"
 #include "store/flights.h"
 
 namespace wb::importer {
@@ -15,6 +16,7 @@ namespace wb::importer {
 struct FlightCsv {
   std::vector<decl::FlightsRecord> flights;  // in the file's order
   ProblemList problems;
+  TextEncoding encoding;  // how the file's bytes were read
 };
 
 // Hears how far reading has come: bytes read of the file's.

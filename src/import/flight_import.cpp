@@ -100,6 +100,7 @@ ImportReport importFlights(std::string_view csv, const std::string& folder, Prog
                     kReadingShare + kWritingShare);
     step();
   });
+  report.encoding = rows.encoding;
   if (!rows.problems.empty()) {
     report.problems = std::move(rows.problems);
     return report;

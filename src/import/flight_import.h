@@ -16,14 +16,16 @@
 
 #include "import/problems.h"
 #include "import/progress_line.h"
+#include "import/text_encoding.h"
 #include "runtime/store/errors.h"
 
 namespace wb::importer {
 
 struct ImportReport {
-  ProblemList problems;  // the file's bad rows
-  store::Status status;  // why the folder could not be written
-  std::string file;      // the data file the status is about
+  ProblemList problems;   // the file's bad rows
+  store::Status status;   // why the folder could not be written
+  std::string file;       // the data file the status is about
+  TextEncoding encoding;  // how the file's bytes were read
   size_t flightsAdded = 0;
   std::vector<std::string> companiesAdded;  // code page 437
   bool ok() const { return problems.empty() && status.ok(); }

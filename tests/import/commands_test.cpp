@@ -110,5 +110,17 @@ TEST_F(CommandsTest, BadRowsAreToldAndNothingIsImported) {
       << stderrText();
 }
 
+// A file that is UTF-8 but for one byte is read in the PC's set, and the import says so.
+TEST_F(CommandsTest, AFileReadInThePcCodePageIsTold) {
+  writeFile(log.file("pc.csv"),
+            "date,company,miles\n01/16/2024,Caf\xC3\xA9,760\n"
+            "01/17/2024,Caf\x82,760\n");
+  EXPECT_EQ(run("wingbook", "--import pc.csv"), 0) << stderrText();
+  EXPECT_TRUE(stderrText().starts_with(
+      "wingbook: pc.csv: read as code page 437 (the PC character set): line 3, column 15 is "
+      "not UTF-8\n"))
+      << stderrText();
+}
+
 }  // namespace
 }  // namespace wb::importer

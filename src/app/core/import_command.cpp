@@ -43,6 +43,9 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
       "Importing");
   const importer::ImportReport report = importer::importFlights(csv, folder, progress);
   progress.finish();
+  if (const std::string how = importer::describe(report.encoding); !how.empty()) {
+    err << kCommand << file << ": " << how << "\n";
+  }
   if (!report.problems.empty()) {
     err << kCommand << file << ": " << plural(report.problems.count(), "problem", "problems")
         << "; nothing was imported\n";
