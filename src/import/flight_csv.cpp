@@ -56,6 +56,7 @@ FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress) {
     }
     if (checkFlightRow(*places, reader.fields(), encoding, reader.line(), out.problems, record)) {
       out.flights.push_back(record);
+      out.lines.push_back(reader.line());
     }
     if (progress && ++rows % kRowsPerProgress == 0) {
       progress(reader.offset(), bytes.size());

@@ -15,6 +15,7 @@ namespace wb::importer {
 
 struct FlightCsv {
   std::vector<decl::FlightsRecord> flights;  // in the file's order
+  std::vector<int> lines;                    // the line each of them starts on
   ProblemList problems;
   TextEncoding encoding;  // how the file's bytes were read
 };

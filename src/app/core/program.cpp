@@ -105,8 +105,12 @@ int wingbookMain(std::span<const std::string> args) {
     }
     case RunMode::kImport: {
       pc::SystemTimeSource clock;
+      const importer::Duplicates duplicates =
+          line.choice == kSkipDuplicates   ? importer::Duplicates::kSkip
+          : line.choice == kKeepDuplicates ? importer::Duplicates::kKeep
+                                           : importer::Duplicates::kRefuse;
       return runImport(line.operands[0], line.operands.size() > 1 ? line.operands[1] : "",
-                       std::cerr, clock);
+                       std::cerr, clock, duplicates);
     }
     case RunMode::kUsageError:
       std::fprintf(stderr, "wingbook: %s\n%s", line.error.c_str(), usageText().c_str());
