@@ -59,6 +59,11 @@ TEST(CommandLine, ReadsEachFormAndRefusesTheRest) {
   }
 }
 
+TEST(CommandLine, AChoiceWithTheWrongOptionNamesItsOwn) {
+  EXPECT_EQ(parseCommandLine(std::vector<std::string>{"--new", "trip", "--keep-duplicates"}).error,
+            "--keep-duplicates goes only with --import");
+}
+
 TEST(CommandLine, HelpNamesEveryOption) {
   const std::string text = usageText();
   for (const OptionDef& o : options()) EXPECT_NE(text.find(o.name), std::string::npos) << o.name;

@@ -42,6 +42,13 @@ const ChoiceDef* findChoice(std::string_view name) {
   return nullptr;
 }
 
+// The option a choice goes with.
+std::string optionOf(const ChoiceDef& choice) {
+  for (const OptionDef& o : kOptions)
+    if (o.mode == choice.mode) return std::string(o.name);
+  return {};
+}
+
 }  // namespace
 
 std::span<const OptionDef> options() {
@@ -67,7 +74,7 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
       plain.push_back(word);
       continue;
     }
-    if (c->mode != option->mode) return usageError(word + " goes only with another option");
+    if (c->mode != option->mode) return usageError(word + " goes only with " + optionOf(*c));
     if (!choice.empty()) return usageError(choice + " and " + word + " exclude each other");
     choice = word;
   }
