@@ -280,7 +280,7 @@ TEST_F(ColorSetup, TheNoticeEndsTheProgramOrGoesBack) {
     ASSERT_TRUE(noticeShown()) << s.dump();
     s.advanceTicks(2);
     const auto bells = s.bells();
-    s.key("Ctrl-L");
+    s.key("Ctrl-K");
     EXPECT_GT(s.bells(), bells);
     ASSERT_TRUE(noticeShown());
     const std::string key = c.key;
