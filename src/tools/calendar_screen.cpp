@@ -106,10 +106,18 @@ constexpr ButtonBox kCalendarButtons[] = {{17, 3, 14}, {17, 18, 13}, {17, 32, 5}
 constexpr Text kJumpSigns[] = {{18, 34, "+", kRedOnGrey}, {21, 34, "\xC4", kRedOnGrey}};
 
 constexpr Text kFixedTexts[] = {
-    {3, 4, "Su", kBlackOnCyan},  {3, 9, "Mo", kBlackOnCyan},  {3, 14, "Tu", kBlackOnCyan},
-    {3, 19, "We", kBlackOnCyan}, {3, 24, "Th", kBlackOnCyan}, {3, 28, "Fr", kBlackOnCyan},
-    {3, 34, "Sa", kBlackOnCyan}, {18, 5, "Next month"},       {18, 20, "next Year"},
-    {21, 5, "Last month"},       {21, 20, "last yeaR"},
+    // Each weekday's name stands over the two digits of its days.
+    {3, cellCol(0) + 1, "Su", kBlackOnCyan},
+    {3, cellCol(1) + 1, "Mo", kBlackOnCyan},
+    {3, cellCol(2) + 1, "Tu", kBlackOnCyan},
+    {3, cellCol(3) + 1, "We", kBlackOnCyan},
+    {3, cellCol(4) + 1, "Th", kBlackOnCyan},
+    {3, cellCol(5) + 1, "Fr", kBlackOnCyan},
+    {3, cellCol(6) + 1, "Sa", kBlackOnCyan},
+    {18, 5, "Next month"},
+    {18, 20, "next Year"},
+    {21, 5, "Last month"},
+    {21, 20, "last yeaR"},
 };
 
 constexpr size_t kRuleTexts = kWeeks + 1, kBarTexts = kWeeks * (kWeekdays - 1);

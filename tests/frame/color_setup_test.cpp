@@ -31,6 +31,11 @@ constexpr int kSelectorRow = 5;
 constexpr int selectorCol(int color) {
   return 9 + 3 * color;
 }
+// The swatches: colour k on screen row 6, columns 10 + 3k and 11 + 3k.
+constexpr int kSwatchRow = 6;
+constexpr int swatchCol(int color) {
+  return 10 + 3 * color;
+}
 // The menu's rows: Background 6, Table Bar 8, the divider 16, Restore Defaults 18.
 constexpr int kDividerRow = 16, kRestoreRow = 18, kMenuCol = 10;
 // Row 2, column 2 of the splash is light blue on blue, row 12, column 30 white on red.
@@ -271,6 +276,44 @@ TEST_F(ColorSetup, AColourNoSwatchShowsStartsOnTheFirstSwatch) {
   EXPECT_EQ(stored(), with(designed(), 1, 200));
 }
 
+// A click on a swatch takes its colour at once; a right click, even on a swatch, leaves the
+// picker as Esc does.
+TEST_F(ColorSetup, AClickOnASwatchTakesItAndARightClickKeepsTheColour) {
+  struct Case {
+    const char* what;
+    bool toTableBar;  // else Background
+    int swatch;
+    bool right;
+    int row, col;  // a cell of the setup whose colour the pick decides
+    uint8_t attr;
+    Map stored;
+  };
+  const Case cases[] = {
+      {"red for Background", false, 4, false, kWhiteOnBlueRow, kWhiteOnBlueCol, 0x4F,
+       with(designed(), 1, 4)},
+      {"light red for the Table Bar", true, 12, false, kGreyOnBlueRow, kGreyOnBlueCol, 0x1C,
+       with(designed(), 7, 12)},
+      {"a right click", false, 4, true, kWhiteOnBlueRow, kWhiteOnBlueCol, 0x1F, designed()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& s = start();
+    if (c.toTableBar) s.key("Down");
+    s.key("Enter");
+    ASSERT_FALSE(setupShown()) << s.dump();
+    if (c.right) {
+      s.rightClick(kSwatchRow, swatchCol(c.swatch) + 1);
+    } else {
+      s.click(kSwatchRow, swatchCol(c.swatch) + 1);
+    }
+    ASSERT_TRUE(setupShown()) << s.dump();
+    EXPECT_EQ(s.attr(c.row, c.col), c.attr);
+    s.key("Esc");
+    ASSERT_TRUE(noticeShown()) << s.dump();
+    EXPECT_EQ(stored(), c.stored);
+  }
+}
+
 // The divider row of the menu box carries no item, but a click there edits entry 15 (white).
 TEST_F(ColorSetup, AClickOnTheDividerRowPicksTheColourOfWhite) {
   auto& s = start();
@@ -333,7 +376,7 @@ TEST_F(ColorSetup, TheNoticeEndsTheProgramOrGoesBack) {
     ASSERT_TRUE(noticeShown()) << s.dump();
     s.advanceTicks(2);
     const auto bells = s.bells();
-    s.key("Ctrl-L");
+    s.key("Ctrl-K");
     EXPECT_GT(s.bells(), bells);
     ASSERT_TRUE(noticeShown());
     const std::string key = c.key;
