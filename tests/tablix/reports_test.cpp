@@ -173,6 +173,18 @@ TEST_F(ReportsTest, TotalsTooWideForTheirColumnsWidenThem) {
   EXPECT_TRUE(grep(lines, "*").empty());
 }
 
+// A total's label too long for the room before its first number takes the line above, whole;
+// the numbers keep their columns.
+TEST_F(ReportsTest, TotalLabelsAreShownWhole) {
+  flight(5, 1, 2026, "ZZ", "A", "British Airways", "LHR", "JFK", 3456, 500, "N");
+  const auto lines = text("RPT00001.DEF");
+  const auto label = std::find(lines.begin(), lines.end(), "  Total Company British Airways");
+  ASSERT_NE(label, lines.end());
+  EXPECT_EQ(label[1], "                              3,456          500        3,956");
+  EXPECT_EQ(grep(lines, "  Total Company american").front(),
+            "  Total Company american      6,208          500        6,708");
+}
+
 TEST_F(ReportsTest, LongReportsArePagedWithFormFeedsAndPageNumbers) {
   for (int i = 0; i < 120; ++i) flight(5, 1, 2026, "DL", "A", "Delta", "ATL", "JFK", 760, 0, "N");
   const auto lines = text("RPT00001.DEF");
