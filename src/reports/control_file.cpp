@@ -1,9 +1,12 @@
 #include "reports/control_file.h"
 
+#include <cerrno>
 #include <string>
 
 #include "reports/report_request.h"
 #include "runtime/screen/services.h"
+#include "runtime/store/error_words.h"
+#include "runtime/store/errors.h"
 #include "runtime/store/text_file.h"
 
 namespace wb::reports {
@@ -38,7 +41,12 @@ bool ARFWRITE() {
   }
   if (status) status = file.close();
   if (status) return true;
-  screen::stop("Cannot write " + std::string(kControlFile) + ": " + std::string(status.text()));
+  // The failed call's own cause says more than the store's code ("is a folder").
+  const int cause = errno;
+  const std::string why = status.code() == store::kFileSystemError && cause != 0
+                              ? store::errorWords(cause)
+                              : std::string(status.text());
+  screen::stop("Cannot write " + std::string(kControlFile) + ": " + why);
   return false;
 }
 
