@@ -165,8 +165,10 @@ int printReport(LoadedReport& loaded, int32_t today) {
   pc::Printer printer;
   // One print job: the whole report in one piece, its pages parted by form feeds.
   if (!text.text_.empty()) text.text_.pop_back();
-  if (!printer.printLine(text.text_))
-    return fail(Problem{printer.destination(), 0, "the report could not be printed"});
+  if (!printer.printLine(text.text_)) {
+    return fail(
+        Problem{printer.destination(), 0, "the report could not be printed: " + printer.problem()});
+  }
   return 0;
 }
 

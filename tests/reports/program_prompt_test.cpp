@@ -134,7 +134,7 @@ TEST_F(ProgramPrompt, TheCalculatorOpensWithActionKeptAndAnUnknownWordChirps) {
   EXPECT_EQ(called, "MTCALC ");
   EXPECT_EQ(frame::FORMACTION.ACTION, mouse::Action::kNone);
   const auto bells = s.bells();
-  s.key("Ctrl-L");
+  s.key("Ctrl-K");
   EXPECT_EQ(s.bells(), bells + 1);
   // Still on the code.
   EXPECT_TRUE(promptShown());
