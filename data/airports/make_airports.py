@@ -9,7 +9,10 @@ OurAirports airports.csv (ourairports.com/data, released to the public domain) c
 medium and large airports. Kept: each airport with a three-letter IATA code and scheduled
 service. Written: one line per airport, sorted by code, tab-separated:
 
-    code  name  city  country (ISO 3166 two letters)  latitude  longitude (degrees, 6 decimals)
+    code  name  city  country (ISO 3166 two letters)  latitude  longitude
+
+latitude and longitude in millionths of a degree, whole numbers (north and east positive), which
+the program reads faster than decimals; a millionth of a degree is a tenth of a metre.
 
 An airport without a city is given its name as city. Lines starting with '#' are comments.
 """
@@ -39,7 +42,7 @@ def rows(airports):
         lon = float(a["longitude_deg"])
         if not (-90 <= lat <= 90 and -180 <= lon <= 180):
             sys.exit(f"make_airports: {code} has coordinates out of range")
-        yield (code.upper(), name, city, a["iso_country"], f"{lat:.6f}", f"{lon:.6f}")
+        yield (code.upper(), name, city, a["iso_country"], str(round(lat * 1e6)), str(round(lon * 1e6)))
 
 
 def main(argv):
@@ -51,7 +54,7 @@ def main(argv):
     out = sys.stdout
     out.write(f"# Airports with an IATA code and scheduled service: {len(table)}.\n")
     out.write(f"# From {SOURCE}; made by make_airports.py.\n")
-    out.write("# code\tname\tcity\tcountry\tlatitude\tlongitude\n")
+    out.write("# code\tname\tcity\tcountry\tlatitude\tlongitude (millionths of a degree)\n")
     for row in table:
         out.write("\t".join(row) + "\n")
 

@@ -2,6 +2,7 @@
 //
 // The file is text, one airport a line, tab-separated and sorted by code:
 //   code  name  city  country  latitude  longitude
+// with the latitude and longitude in millionths of a degree (north and east positive).
 // Lines starting with '#' are comments. A file that cannot be read, or any line that does not
 // fit (a missing or extra column, a code that is not three capital letters, codes out of order
 // or twice, coordinates out of range) leaves the table empty with a problem that says why: then
@@ -51,6 +52,7 @@ class AirportTable {
   // Held apart so that the airports' views stay valid when the table moves.
   std::unique_ptr<const std::string> text_;
   std::vector<Airport> airports_;
+  std::vector<uint32_t> keys_;  // the airports' codes, packed: a small array to search
   std::string problem_;
 };
 

@@ -71,7 +71,7 @@ TEST(AirportTable, CodesAreThreeCapitalLetters) {
 }
 
 TEST(AirportTable, DamagedFilesLeaveTheTableEmptyAndSayWhy) {
-  const std::string good = "BBB\tB Airport\tB\tUS\t1.5\t2.5\n";
+  const std::string good = "BBB\tB Airport\tB\tUS\t1500000\t2500000\n";
   struct Case {
     std::string text;
     std::string problem;
@@ -84,9 +84,9 @@ TEST(AirportTable, DamagedFilesLeaveTheTableEmptyAndSayWhy) {
       {"aaa\tA\tA\tUS\t1\t2\n", "line 1: no airport code"},
       {good + "AAA\tA\tA\tUS\t1\t2\n", "line 2: AAA out of order"},
       {good + good, "line 2: BBB out of order"},
-      {"AAA\tA\tA\tUS\t91\t2\n", "line 1: no latitude and longitude"},
-      {"AAA\tA\tA\tUS\t1\t-180.5\n", "line 1: no latitude and longitude"},
-      {"AAA\tA\tA\tUS\tnan\t2\n", "line 1: no latitude and longitude"},
+      {"AAA\tA\tA\tUS\t91000000\t2\n", "line 1: no latitude and longitude"},
+      {"AAA\tA\tA\tUS\t1\t-180000001\n", "line 1: no latitude and longitude"},
+      {"AAA\tA\tA\tUS\t1.5\t2\n", "line 1: no latitude and longitude"},
       {"AAA\tA\tA\tUS\t1x\t2\n", "line 1: no latitude and longitude"},
       {"AAA\tA\tA\tUS\t1\t\n", "line 1: no latitude and longitude"},
   };
@@ -99,9 +99,14 @@ TEST(AirportTable, DamagedFilesLeaveTheTableEmptyAndSayWhy) {
   }
   // A table cut short in the middle of a line is damaged too, not a shorter table.
   const std::string text = "AAA\tA\tA\tUS\t1\t2\n" + good;
-  EXPECT_EQ(AirportTable::parse(text.substr(0, text.size() - 8)).size(), 0u);
+  EXPECT_EQ(AirportTable::parse(text.substr(0, text.size() - 10)).size(), 0u);
   EXPECT_EQ(AirportTable::parse(text).size(), 2u);
   EXPECT_EQ(AirportTable::parse("# c\r\nAAA\tA\tA\tUS\t1\t2\r\n").size(), 1u);
+  // Degrees in millionths, at the limits.
+  const AirportTable edges = AirportTable::parse("AAA\tA\tA\tUS\t-90000000\t180000000\n");
+  ASSERT_NE(edges.find("AAA"), nullptr);
+  EXPECT_EQ(edges.find("AAA")->place.lat, -90);
+  EXPECT_EQ(edges.find("AAA")->place.lon, 180);
 }
 
 TEST(AirportTable, MissingFileSaysSo) {
