@@ -277,7 +277,12 @@ void ADDDATA(std::optional<mouse::Action> action) {
           s.select(kDate);
           break;
         }
-        if (!st.ok()) screen::stop(st.text());
+        if (!st.ok()) {
+          // Nothing was written: the entry stays in the form, to be written again or cancelled.
+          frame::reportNotWritten(kRecord, st.text());
+          s.select(FORMACTION.ACTION == Action::kDelete ? kConfirm : kDate);
+          break;
+        }
         remembered = Action::kNone;
         FORMACTION.ACTION = remembered;
         return;

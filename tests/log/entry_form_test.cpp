@@ -105,6 +105,29 @@ TEST_F(EntryForm, CtrlEnterAtTheConfirmationDeletesToo) {
   EXPECT_EQ(str(flights()[0].COMPANY, 3), "TWO");
 }
 
+// A word the form refuses on the way must not leave the deleted record drawn under the bar,
+// where the next request would act on whichever record has taken its place.
+TEST_F(EntryForm, AfterARefusedWordTheDeletedRecordLeavesTheScreen) {
+  auto& s = openWith({{.date = day(1), .company = "ONE"},
+                      {.date = day(2), .company = "TWO"},
+                      {.date = day(3), .company = "THREE"}},
+                     {"Delta"});
+  s.key("Down");
+  s.key("Del");
+  ASSERT_EQ(formMessage(), " Press Enter to Delete Record ");
+  s.advanceTicks(1);
+  const int64_t bells = s.bells();
+  s.key("Ctrl-T");
+  ASSERT_GT(s.bells(), bells);  // refused
+  s.key("Enter");
+  ASSERT_FALSE(formOpen());
+  ASSERT_EQ(flights().size(), 2u);
+  EXPECT_EQ(companyOn(1), "ONE");
+  EXPECT_EQ(companyOn(2), "THREE");
+  EXPECT_EQ(companyOn(3), "");
+  EXPECT_EQ(barRow(), 2);
+}
+
 TEST_F(EntryForm, CancelLeavesTheRecordAndTheAction) {
   auto& s = openWith({{.date = day(1), .company = "ONE"}}, {"Delta"});
   int16_t actionAfter = -1;

@@ -1,6 +1,8 @@
 // The city-pair table and its form, opened from the log's menu and from the entry form.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "mouse/kit.h"
 #include "reference_fixture.h"
 
@@ -54,6 +56,19 @@ TEST_F(CityPairs, AnAddedPairIsStoredBothWays) {
   EXPECT_EQ(pairOn(1), row("BOS", "LAX", "   2611", "AA"));
   EXPECT_EQ(pairOn(2), row("LAX", "BOS", "   2611", "AA"));
   EXPECT_EQ(cityBarRow(), 1);
+}
+
+TEST_F(CityPairs, TheWindowIsFramedOnBothSides) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+  openCities();
+  const screen::Position w = cityTable();
+  for (const int col : {1, 50}) {
+    for (int row = 1; row <= 21; ++row) {
+      EXPECT_EQ(s.cell(w.row + row - 1, w.col + col - 1).ch, 0xDB)
+          << "window row " << row << ", column " << col << "\n"
+          << s.dump();
+    }
+  }
 }
 
 TEST_F(CityPairs, ChangingOrDeletingAPairLeavesItsReverse) {
@@ -196,6 +211,50 @@ TEST_F(CityPairs, AnyOtherKeyEmptiesTheJumpToText) {
   s.advanceTicks(5);
   EXPECT_EQ(s.text(cityTable().row + 2, cityTable().col + 12, 6), "l     ");
   EXPECT_EQ(pairOn(cityBarRow()).substr(1, 11), "ORD     JFK") << s.dump();
+}
+
+TEST_F(CityPairs, MovingTheBarEmptiesTheJumpToText) {
+  std::vector<log::testing::Pair> many;
+  for (const char* from : {"ATL", "BOS", "DEN", "ORD", "SEA"}) {
+    for (const char* to : {"JFK", "LAX", "MIA", "SFO"}) many.push_back({from, to, "AA", 1000});
+  }
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, many);
+  openCities();
+  const screen::Position w = cityTable();
+  auto jumpText = [&] { return s.text(w.row + 2, w.col + 12, 6); };
+  struct Move {
+    const char* name;
+    std::function<void()> move;
+  };
+  const Move moves[] = {
+      {"Down", [&] { s.key("Down"); }},
+      {"Up", [&] { s.key("Up"); }},
+      {"Home", [&] { s.key("Home"); }},
+      {"End", [&] { s.key("End"); }},
+      {"click", [&] { s.click(w.row + 4, w.col + 12); }},
+      {"thumb",
+       [&] {  // dragged from its place to the top of the track
+         const int barCol = w.col + 48, top = w.row + 5;
+         int thumb = top + 1;
+         while (thumb < w.row + 18 && s.cell(thumb, barCol).ch != 0x07) ++thumb;
+         s.drag(thumb, barCol, top, barCol);
+       }},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    s.advanceTicks(20);  // no double click
+    s.type("sea");
+    s.advanceTicks(5);
+    ASSERT_EQ(jumpText(), "sea   ");
+    m.move();
+    EXPECT_EQ(jumpText(), "      ") << s.dump();
+    s.type("b");  // a new text, not SEAB
+    s.advanceTicks(5);
+    EXPECT_EQ(jumpText(), "b     ");
+    EXPECT_EQ(pairOn(cityBarRow()).substr(1, 11), "BOS     JFK") << s.dump();
+    s.key("Backspace");
+    s.advanceTicks(5);
+  }
 }
 
 TEST_F(CityPairs, PlaceCopiesTheMileageIntoTheFlightBufferOnly) {
