@@ -22,7 +22,8 @@ bool allBlank(std::span<const std::string> fields) {
 
 }  // namespace
 
-FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress) {
+FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress,
+                        const geo::AirportTable* airports) {
   FlightCsv out;
   const Encoding encoding = detectEncoding(bytes);
   CsvReader reader(bytes);
@@ -53,7 +54,8 @@ FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress) {
       if (!places) return out;
       continue;
     }
-    if (checkFlightRow(*places, reader.fields(), encoding, reader.line(), out.problems, record)) {
+    if (checkFlightRow(*places, reader.fields(), encoding, reader.line(), out.problems, record,
+                       airports)) {
       out.flights.push_back(record);
     }
     if (progress && ++rows % kRowsPerProgress == 0) {

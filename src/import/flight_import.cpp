@@ -90,16 +90,20 @@ Status stage(store::StagedFiles& staged, const store::FileDecl& decl, bool prese
 }  // namespace
 
 ImportReport importFlights(std::string_view csv, const std::string& folder, ProgressLine& progress,
-                           const std::function<void()>& stepProbe) {
+                           const std::function<void()>& stepProbe,
+                           const geo::AirportTable* airports) {
   ImportReport report;
   const auto step = [&] {
     if (stepProbe) stepProbe();
   };
-  FlightCsv rows = readFlightCsv(csv, [&](uint64_t done, uint64_t total) {
-    progress.update(done * kReadingShare / std::max<uint64_t>(total, 1),
-                    kReadingShare + kWritingShare);
-    step();
-  });
+  FlightCsv rows = readFlightCsv(
+      csv,
+      [&](uint64_t done, uint64_t total) {
+        progress.update(done * kReadingShare / std::max<uint64_t>(total, 1),
+                        kReadingShare + kWritingShare);
+        step();
+      },
+      airports);
   if (!rows.problems.empty()) {
     report.problems = std::move(rows.problems);
     return report;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geo/airport_table.h"
 #include "import/problems.h"
 #include "import/progress_line.h"
 #include "runtime/store/errors.h"
@@ -31,7 +32,9 @@ struct ImportReport {
 
 // stepProbe is called at every step: each progress report, each step of the switch; tests stop
 // the process there.
+// airports: to compute the miles that rows leave out.
 ImportReport importFlights(std::string_view csv, const std::string& folder, ProgressLine& progress,
-                           const std::function<void()>& stepProbe = {});
+                           const std::function<void()>& stepProbe = {},
+                           const geo::AirportTable* airports = nullptr);
 
 }  // namespace wb::importer

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/core/distance_command.h"
+#include "app/core/new_folder.h"
 #include "import/flight_import.h"
 
 namespace wb::app {
@@ -41,7 +43,10 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
         if (watched) err << s << std::flush;
       },
       "Importing");
-  const importer::ImportReport report = importer::importFlights(csv, folder, progress);
+  // Rows may leave a flight's miles out: they are computed from its airports.
+  const geo::AirportTable airports = geo::AirportTable::read(installedShareFolder() / kAirportFile);
+  const importer::ImportReport report =
+      importer::importFlights(csv, folder, progress, {}, &airports);
   progress.finish();
   if (!report.problems.empty()) {
     err << kCommand << file << ": " << plural(report.problems.count(), "problem", "problems")
