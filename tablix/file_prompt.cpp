@@ -19,6 +19,19 @@ constexpr const char* kHint = " Enter: write  Esc: cancel";
 
 FilePrompt::Outcome FilePrompt::key(uint16_t keyboardWord) {
   const int code = pc::keyCodeOf(keyboardWord);
+  if (asking_) {
+    const char answer = static_cast<char>(keyboardWord & 0xFF);
+    if (answer == 'y' || answer == 'Y') {
+      asking_ = false;
+      message_.clear();
+      return Outcome::kReplace;
+    }
+    if (answer == 'n' || answer == 'N' || code == pc::key::kEsc) {
+      asking_ = false;
+      message_.clear();
+    }
+    return Outcome::kEditing;
+  }
   const bool wasFresh = fresh_;
   fresh_ = false;
   switch (code) {
@@ -68,6 +81,12 @@ FilePrompt::Outcome FilePrompt::key(uint16_t keyboardWord) {
 void FilePrompt::refuse(std::string message) {
   message_ = std::move(message);
   cursor_ = name_.size();
+  asking_ = false;
+}
+
+void FilePrompt::askReplace(std::string question) {
+  refuse(std::move(question));
+  asking_ = true;
 }
 
 void FilePrompt::draw(pc::Display& display) const {

@@ -75,6 +75,25 @@ TEST_F(ReportRunner, AReportWriterNotFoundIsToldInTheStopBox) {
   EXPECT_FALSE(s.finished());
 }
 
+// A report writer that fails or is killed is told with its status or signal; the display comes
+// back after the stop box.
+TEST_F(ReportRunner, AReportWriterThatEndsBadlyIsToldInTheStopBox) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"exit 3\n", "'The report writer TABLIX ended with status 3'"},
+      {"kill -KILL $$\n", "'The report writer TABLIX was ended by signal 9 (Killed)'"},
+  };
+  for (const auto& [ending, told] : cases) {
+    SCOPED_TRACE(ending);
+    standIn(ending);
+    auto& s = runOverAWindow();
+    EXPECT_TRUE(shows(told)) << s.dump();
+    s.key("Enter");
+    EXPECT_TRUE(after == before);
+    EXPECT_FALSE(s.finished());
+    run_.reset();
+  }
+}
+
 // A control file that cannot be written is told, and the report writer is not started on an
 // older one; the user is back on the log.
 TEST_F(ReportRunner, AControlFileNotWrittenIsToldAndNoReportRuns) {

@@ -171,21 +171,21 @@ TEST(FilePromptTest, ANameThatCannotBeCreatedIsRefusedAndAskedAgain) {
   ReportFile file;
   size_t next = 0;
   std::vector<std::string> messages;
-  EXPECT_TRUE(askFileName(prompt, file, [&] {
+  EXPECT_TRUE(askFileName(prompt, file, {}, [&] {
     if (!prompt.message().empty() && (messages.empty() || messages.back() != prompt.message()))
       messages.push_back(prompt.message());
     return next < keys.size() ? keys[next++] : word("Esc");
   }));
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], "Cannot create " + bad + ": No such file or directory");
+  EXPECT_EQ(messages[0], "Cannot create " + bad + ": no such file or folder");
   EXPECT_EQ(messages[1], "Type the name of the file to write the report to.");
   std::string error;
-  EXPECT_TRUE(file.close(error));
+  EXPECT_TRUE(file.commit(error));
   EXPECT_TRUE(std::filesystem::exists(good));
 
   FilePrompt cancelled;
   ReportFile none;
-  EXPECT_FALSE(askFileName(cancelled, none, [&] { return word("Esc"); }));
+  EXPECT_FALSE(askFileName(cancelled, none, {}, [&] { return word("Esc"); }));
 }
 
 }  // namespace
