@@ -108,6 +108,26 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
+namespace {
+
+// The letters of U+00C0 to U+017F without their marks, for those the code page lacks (ã, ø, ş,
+// ı, ł ...): a name then reads as its letters rather than with holes in it.
+constexpr std::string_view kLatinBases =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSs"
+    "Ss"
+    "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+constexpr char32_t kFirstLatinBase = 0xC0;
+static_assert(kLatinBases.size() == 0x180 - kFirstLatinBase);
+
+std::optional<char> latinBase(char32_t c) {
+  if (c == 0x2018 || c == 0x2019) return '\'';  // typographic apostrophes
+  if (c < kFirstLatinBase || c >= kFirstLatinBase + kLatinBases.size()) return std::nullopt;
+  return kLatinBases[c - kFirstLatinBase];
+}
+
+}  // namespace
+
 std::string utf8ToCp437(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
@@ -130,7 +150,11 @@ std::string utf8ToCp437(std::string_view utf8) {
     }
     i += static_cast<size_t>(extra) + 1;
     const auto byte = unicodeToCp437(c);
-    out += byte && *byte >= 0x20 ? static_cast<char>(*byte) : '?';
+    if (byte && *byte >= 0x20) {
+      out += static_cast<char>(*byte);
+    } else {
+      out += latinBase(c).value_or('?');
+    }
   }
   return out;
 }
