@@ -134,16 +134,20 @@ Status stage(store::StagedFiles& staged, const store::FileDecl& decl, bool prese
 }  // namespace
 
 ImportReport importFlights(std::string_view csv, const std::string& folder, ProgressLine& progress,
-                           Duplicates duplicates, const std::function<void()>& stepProbe) {
+                           Duplicates duplicates, const std::function<void()>& stepProbe,
+                           const geo::AirportTable* airports) {
   ImportReport report;
   const auto step = [&] {
     if (stepProbe) stepProbe();
   };
-  FlightCsv rows = readFlightCsv(csv, [&](uint64_t done, uint64_t total) {
-    progress.update(done * kReadingShare / std::max<uint64_t>(total, 1),
-                    kReadingShare + kWritingShare);
-    step();
-  });
+  FlightCsv rows = readFlightCsv(
+      csv,
+      [&](uint64_t done, uint64_t total) {
+        progress.update(done * kReadingShare / std::max<uint64_t>(total, 1),
+                        kReadingShare + kWritingShare);
+        step();
+      },
+      airports);
   report.encoding = rows.encoding;
   if (!rows.problems.empty()) {
     report.problems = std::move(rows.problems);
