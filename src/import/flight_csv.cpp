@@ -24,7 +24,8 @@ bool allBlank(std::span<const std::string> fields) {
 
 FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress) {
   FlightCsv out;
-  const Encoding encoding = detectEncoding(bytes);
+  out.encoding = detectEncoding(bytes);
+  const Encoding encoding = out.encoding.encoding;
   CsvReader reader(bytes);
   std::optional<ColumnPlaces> places;
   bool headerSeen = false;
@@ -55,6 +56,7 @@ FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress) {
     }
     if (checkFlightRow(*places, reader.fields(), encoding, reader.line(), out.problems, record)) {
       out.flights.push_back(record);
+      out.lines.push_back(reader.line());
     }
     if (progress && ++rows % kRowsPerProgress == 0) {
       progress(reader.offset(), bytes.size());

@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "import/problems.h"
+#include "import/text_encoding.h"
 #include "store/flights.h"
 
 namespace wb::importer {
 
 struct FlightCsv {
   std::vector<decl::FlightsRecord> flights;  // in the file's order
+  std::vector<int> lines;                    // the line each of them starts on
   ProblemList problems;
+  TextEncoding encoding;  // how the file's bytes were read
 };
 
 // Hears how far reading has come: bytes read of the file's.

@@ -62,6 +62,33 @@ bool isDigits(std::string_view s) {
   return true;
 }
 
+// A whole number as people write one: digits, or digits in groups of three parted by commas
+// ("12,345"); the digits alone, or nullopt for anything else ("1.5", "2,5", ",").
+std::optional<std::string> wholeNumber(std::string_view text) {
+  if (isDigits(text)) return std::string(text);
+  const size_t first = text.find(',');
+  if (first == std::string_view::npos || first == 0 || first > 3) return std::nullopt;
+  std::string digits(text.substr(0, first));
+  if (!isDigits(digits)) return std::nullopt;
+  for (size_t at = first; at < text.size(); at += 4) {
+    const std::string_view group = text.substr(at + 1, 3);
+    if (text[at] != ',' || group.size() != 3 || !isDigits(group)) return std::nullopt;
+    digits += group;
+  }
+  return digits;
+}
+
+// A spreadsheet runs a cell that starts with one of these; the report writer's export puts an
+// apostrophe before such a value, which is taken off here (and only before them).
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
+void withoutFormulaGuard(std::string& value) {
+  if (value.size() > 1 && value[0] == '\'' &&
+      kFormulaStarts.find(value[1]) != std::string_view::npos) {
+    value.erase(0, 1);
+  }
+}
+
 // yyyy-mm-dd in the form's own order, mm/dd/yyyy; other text as it is.
 std::string inFormOrder(std::string_view date) {
   const size_t first = date.find('-');
@@ -119,7 +146,12 @@ std::optional<std::string> takeValue(const ColumnCheck& check, std::string_view 
       return std::nullopt;
     }
     case Picture::Kind::kNumber: {
-      const auto number = screen::parse(p, bare);
+      const std::optional<std::string> digits = wholeNumber(bare);
+      if (!digits) {
+        return quoted(value) + " is not a whole number " + check.numberRange +
+               " (thousands parted by commas: 12,345)";
+      }
+      const auto number = screen::parse(p, *digits);
       if (!number) return quoted(value) + " is not a number " + check.numberRange;
       storeNumber(record, field, static_cast<int32_t>(number->number));
       return std::nullopt;
@@ -181,6 +213,7 @@ bool checkFlightRow(const ColumnPlaces& places, std::span<const std::string> fie
       good = false;
       continue;
     }
+    withoutFormulaGuard(value);
     if (withoutBlanks(value).empty()) {
       if (check.column->required) {
         problems.add({line, std::string(column), "blank, but required"});

@@ -14,6 +14,7 @@
 #include "runtime/pc/new_run.h"
 #include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
+#include "runtime/screen/picture.h"
 #include "runtime/screen/services.h"
 #include "tools/calendar.h"
 
@@ -227,9 +228,26 @@ Calendar& calendar() {
 [[maybe_unused]] const bool registered = pc::onNewRun([] { calendar() = Calendar{}; });
 
 // CONTENTS of FIELD on the screen the calendar was called over.
-std::string callingFieldText() {
+// The calling screen's current field: its text, and the years the calendar may show for it
+// (what a date field can read back of the date pasted into it).
+struct CallingField {
+  std::string text;
+  Years years = kDayNumberYears;
+};
+CallingField callingField() {
   const screen::Screen* s = screen::currentScreen();
-  return s ? s->contents(s->field()) : std::string{};
+  if (!s) return {};
+  const int n = s->field();
+  CallingField f{s->contents(n)};
+  if (n >= 1 && n <= s->fieldCount()) {
+    const screen::Field& def = s->def().fields[static_cast<size_t>(n - 1)];
+    const auto picture = screen::Picture::parse(def.picture);
+    if (def.kind == screen::FieldKind::kEntry && picture &&
+        picture->kind == screen::Picture::Kind::kDate) {
+      f.years = twoDigitYears();
+    }
+  }
+  return f;
 }
 
 // What the calendar changes while it runs and puts back on every way out: NumLock (off, so
@@ -326,7 +344,8 @@ bool jumpConfirmed(std::string_view direction, Calendar& cal) {
 
 void MTCAL() {
   Calendar& cal = calendar();
-  cal.open(callingFieldText(), pc::machine().clock().today());
+  const CallingField calling = callingField();
+  cal.open(calling.text, pc::machine().clock().today(), calling.years);
   Visit visit(cal);
   // The calling screen's own alerted keys must not end the calendar's accepts.
   pc::runtime().clearAlerts();

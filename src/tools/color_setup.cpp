@@ -1,6 +1,7 @@
 #include "tools/color_setup.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -53,11 +54,16 @@ void putInForce(const Map& map) {
   display.remapAll();
 }
 
-// PUT of record 1; true when it is stored. A failure shows the stop box with the store's text.
+// PUT of record 1; true when it is stored. A failure shows the stop box naming the file and
+// the store's text: the colours stay in force for this run only.
 bool store(const Map& map) {
   std::copy(map.begin(), map.end(), COLOR_REC.COLOR_PALT);
   const store::Status status = COLOR.put();
-  if (!status) screen::stop(status.text());
+  if (!status) {
+    screen::stop("Your color changes were not saved: " +
+                 std::filesystem::path(COLOR.path()).filename().string() + ": " +
+                 std::string(status.text()) + ". They stay in force until the program ends.");
+  }
   return status.ok();
 }
 
@@ -109,10 +115,13 @@ void runSetup() {
       continue;
     }
     if (s.keyCode() == key::kEsc) {
-      if (store(workingMap)) stored = workingMap;
+      const bool saved = store(workingMap);
       window.close();
       putInForce(workingMap);
       COLOR.close();
+      // Unsaved colours are the ones to go on with: a restart would lose them.
+      if (!saved) return;
+      stored = workingMap;
       RESTARTCOLOR();
       // The user stays: back to the screen below with the colours COLOR.DAT holds.
       putInForce(stored);

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "runtime/store/file_system.h"
 #include "startup_fixture.h"
 
 namespace wb::frame {
@@ -52,8 +54,10 @@ class ColorSetup : public StartupTest {
 
   // WINGBOOK with COLOR.DAT holding the map (the designed colours when none is given), in a
   // new folder or the given one.
+  // COLOR.DAT is reached through colorFiles when given.
   headless::Scenario& start(std::optional<Map> map = std::nullopt,
-                            std::filesystem::path folder = {}) {
+                            std::filesystem::path folder = {},
+                            store::FileSystem& colorFiles = store::systemFiles()) {
     // A run before this one in the test ends, and the next starts as the program would.
     run_.reset();
     testing::closeDataFiles();
@@ -62,6 +66,7 @@ class ColorSetup : public StartupTest {
     auto& s = wingbook(std::move(folder));
     supplyDefaults();
     if (map) storeColorMap(*map);
+    decl::COLOR.setFileSystem(colorFiles);
     s.start();
     return s;
   }
@@ -177,6 +182,54 @@ TEST_F(ColorSetup, RestoreDefaultsByKeyOrClickStoresTheDesignedColoursAtOnce) {
     EXPECT_TRUE(noticeShown()) << s.dump();
     EXPECT_EQ(stored(), designed());
   }
+}
+
+// A disk that takes no writes (mounted read-only), for the files set on it; the rest as the
+// system does it.
+class ReadOnlyDisk : public store::FileSystem {
+ public:
+  int open(const std::string& path, int flags) override { return system().open(path, flags); }
+  void close(int fd) override { system().close(fd); }
+  ssize_t write(int, const void*, size_t, uint64_t) override { return refuse(); }
+  ssize_t writeDurable(int, const void*, size_t, uint64_t) override { return refuse(); }
+  int flush(int, void*, size_t) override { return refuse(); }
+  int truncate(int, uint64_t) override { return refuse(); }
+  int startWriteback(int, uint64_t, uint64_t) override { return refuse(); }
+  int waitWriteback(int) override { return refuse(); }
+  int rename(const std::string&, const std::string&) override { return refuse(); }
+  int link(const std::string&, const std::string&) override { return refuse(); }
+  int remove(const std::string&) override { return refuse(); }
+  int makeFolder(const std::string&) override { return refuse(); }
+  int removeFolder(const std::string&) override { return refuse(); }
+  int flushFolder(const std::string&) override { return refuse(); }
+  std::string bootId() override { return system().bootId(); }
+
+ private:
+  static store::FileSystem& system() { return store::systemFiles(); }
+  static int refuse() {
+    errno = EROFS;
+    return -1;
+  }
+};
+
+// A COLOR.DAT that cannot be written: the stop box says the colours were not saved, naming the
+// file; no restart notice follows, and the colours stay in force for the rest of the run.
+TEST_F(ColorSetup, AColourFileThatCannotBeWrittenIsToldAndTheColoursStay) {
+  ReadOnlyDisk disk;
+  auto& s = start(designed(), {}, disk);
+  ASSERT_TRUE(setupShown()) << s.dump();
+  s.key("Enter");  // Background
+  pickRight(3);    // red
+  s.key("Esc");
+  EXPECT_TRUE(shows("were not saved")) << s.dump();
+  EXPECT_TRUE(shows("COLOR.DAT")) << s.dump();
+  EXPECT_FALSE(noticeShown());
+  s.key("Enter");  // go on
+  EXPECT_FALSE(noticeShown()) << s.dump();
+  EXPECT_FALSE(s.finished());
+  EXPECT_EQ(s.attr(kSplashRow, kSplashCol), 0x49) << s.dump();  // light blue on red
+  EXPECT_EQ(stored(), designed());
+  decl::COLOR.setFileSystem(store::systemFiles());
 }
 
 // Right on the last swatch goes round to the first, Left on the first to the last; Home and End

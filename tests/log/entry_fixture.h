@@ -91,6 +91,15 @@ class EntryTest : public LogTest {
     decl::CITIES.setFolder("");
   }
 
+  // Ends the run and closes its files, for a test that opens the log afresh.
+  void closeRun() {
+    run_.reset();
+    decl::FLIGHTS.close();
+    decl::AIRLINES.close();
+    decl::CITIES.close();
+    reset();
+  }
+
   // The log on these flights with these companies and pairs, the entry form in its slot (and
   // whatever the test puts in the other slots), past the splash.
   headless::Scenario& openWith(const std::vector<Flight>& flights,

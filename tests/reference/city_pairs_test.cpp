@@ -13,7 +13,20 @@ using testing::ReferenceTest;
 using testing::str;
 using wb::testing::day;
 
-class CityPairs : public ReferenceTest {};
+class CityPairs : public ReferenceTest {
+ protected:
+  // The city pairs over one pair, and a new pair ORD-SFO typed up to its mileage.
+  headless::Scenario& newPairToMileage() {
+    auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+    openCities();
+    s.key("Ins");
+    s.type("ord");
+    s.key("Enter");
+    s.type("sfo");
+    s.key("Enter");
+    return s;
+  }
+};
 
 // From, To, Miles, Airline as the table row shows them.
 std::string row(const char* from, const char* to, const char* miles, const char* airline) {
@@ -98,13 +111,7 @@ TEST_F(CityPairs, ChangingOrDeletingAPairLeavesItsReverse) {
 }
 
 TEST_F(CityPairs, AMileageAboveTheLimitIsRefusedAndNothingIsStored) {
-  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
-  openCities();
-  s.key("Ins");
-  s.type("ord");
-  s.key("Enter");
-  s.type("sfo");
-  s.key("Enter");
+  auto& s = newPairToMileage();
   s.advanceTicks(1);
   int64_t bells = s.bells();
   s.type("100000");
@@ -120,6 +127,41 @@ TEST_F(CityPairs, AMileageAboveTheLimitIsRefusedAndNothingIsStored) {
   s.key("F3");
   EXPECT_EQ(find("Record will be Added").row, 0);
   EXPECT_EQ(pairs().size(), 1u);
+}
+
+// Ok refuses, as Enter does, text the mileage field cannot store, and says why.
+TEST_F(CityPairs, OkRefusesAMileageThatIsNotANumberAndKeepsItForMending) {
+  auto& s = newPairToMileage();
+  s.type("2.6.1");
+  s.advanceTicks(1);
+  const int64_t bells = s.bells();
+  s.key("Ctrl-Enter");
+  EXPECT_GT(s.bells(), bells);
+  EXPECT_NE(find("2.6.1 is not a number").row, 0) << s.dump();
+  const screen::Position cityPair = find("City Pair");
+  EXPECT_EQ(s.cursorRow(), cityPair.row - 2);
+  EXPECT_EQ(s.text(cityPair.row - 2, cityPair.col - 1, 7), "2.6.1  ");
+  EXPECT_EQ(pairs().size(), 1u);
+  s.type("1846");
+  s.key("Ctrl-Enter");
+  const auto all = pairs();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(str(all[1].CITYPAIR, 6), "ORDSFO");
+  EXPECT_EQ(static_cast<int32_t>(all[1].MILEAGE), 1846);
+}
+
+TEST_F(CityPairs, AClickOnToWhileInFromMovesThere) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+  openCities();
+  s.key("Ins");
+  s.type("ord");
+  const screen::Position cityPair = find("City Pair");
+  s.click(cityPair.row - 4, cityPair.col + 17);
+  s.type("sfo");
+  s.key("Ctrl-Enter");
+  const auto all = pairs();
+  ASSERT_EQ(all.size(), 3u) << s.dump();
+  EXPECT_EQ(str(all[1].CITYPAIR, 6), "ORDSFO");
 }
 
 TEST_F(CityPairs, APairWithoutBothAirportsIsRefusedAndNothingIsStored) {

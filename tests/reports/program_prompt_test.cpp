@@ -85,6 +85,23 @@ TEST_F(ProgramPrompt, TheCodeTypedIsTheReportsAndIsOfferedAgain) {
   EXPECT_EQ(s.text(top + 3, left + 24, 2), "D ");
 }
 
+// A double quote would end the code early in the control file's quotes: refused, and the code
+// is edited again.
+TEST_F(ProgramPrompt, ACodeWithADoubleQuoteIsRefused) {
+  auto& s = openLog();
+  openPrompt();
+  const int64_t bells = s.bells();
+  s.type("\"a");
+  s.key("Enter");
+  EXPECT_TRUE(promptShown());
+  EXPECT_FALSE(exists("SEEN.ARF"));
+  EXPECT_GT(s.bells(), bells);
+  EXPECT_EQ(s.cursorRow(), top + 3);
+  s.type("ua");
+  s.key("Enter");
+  EXPECT_EQ(lineFour(), "V=\"SELECTED\" \"UA\"");
+}
+
 TEST_F(ProgramPrompt, OkRunsTheReportCancelAndEscDoNot) {
   auto& s = openLog();
   openPrompt();

@@ -15,7 +15,8 @@ namespace {
 class ProcessTest : public testing::LogFolder {
  protected:
   // Runs tablix in the fixture's folder; returns its exit status.
-  int run(const std::string& arguments, const std::string& input = "") {
+  int run(const std::string& arguments, const std::string& input = "",
+          const std::string& output = "stdout.txt") {
     // The program is built beside wingbook, in src/ of the build folder.
     const char* dir = std::getenv("WB_BINARY_DIR");
     const auto build =
@@ -24,7 +25,7 @@ class ProcessTest : public testing::LogFolder {
     const std::string program = (build / "src" / "tablix").string();
     write("stdin.txt", input);
     const std::string command = "cd '" + folder_.path() + "' && '" + program + "' " + arguments +
-                                " <stdin.txt >stdout.txt 2>stderr.txt";
+                                " <stdin.txt >" + output + " 2>stderr.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -33,7 +34,7 @@ class ProcessTest : public testing::LogFolder {
 TEST_F(ProcessTest, MalformedControlFilesEndWithAMessage) {
   const std::pair<std::string, std::string> cases[] = {
       {"", "tablix: usage: tablix A=CONTROLFILE"},
-      {"A=GONE.ARF", "tablix: GONE.ARF: cannot be read: No such file or directory"},
+      {"A=GONE.ARF", "tablix: GONE.ARF: cannot be read: no such file or folder"},
       {"a=SPECS.ARF", "tablix: SPECS.ARF line 3: unknown destination \"Z\""},
   };
   write("SPECS.ARF", "D=DBS00001.DEF\r\nR=RPT00001.DEF\r\nO=Z\r\n");
@@ -66,9 +67,55 @@ TEST_F(ProcessTest, WithoutATerminalTheReportGoesToStandardOutputOrTheNamedFile)
             "date,program,type,company,from,to,miles,bonus,posted\r\n"
             "01/15/2026,UA,H,Marriott,,,0,500,N\r\n"
             "03/01/2026,UA,A,United,SFO,ORD,1846,1000,Y\r\n");
+  // Where the report went, in full, and how much of it there is.
+  EXPECT_TRUE(read("stderr.txt")
+                  .ends_with("The report is in " +
+                             std::filesystem::weakly_canonical(path("ua.CSV")).string() +
+                             " (2 rows, 134 bytes).\n"))
+      << read("stderr.txt");
   // No answer takes REPORT.TXT.
   ASSERT_EQ(run("A=SPECS.ARF", ""), 0) << read("stderr.txt");
   EXPECT_TRUE(read("REPORT.TXT").starts_with("Selected Companies: UA"));
+}
+
+// Every failure names what failed and says why in words.
+TEST_F(ProcessTest, FailuresNameTheFileAndTheCause) {
+  std::filesystem::create_directory(path("FOLDER.ARF"));
+  std::filesystem::create_directory(path("FOLDER.DAT"));
+  write("SPECS.ARF", testing::controlFile("RPT00001.DEF", 'S', "  "));
+  struct Case {
+    const char* database;  // a DBS00001.DEF of the folder's own, or none
+    const char* arguments;
+    const char* output;
+    const char* told;
+  };
+  const Case cases[] = {
+      {nullptr, "A=FOLDER.ARF", "stdout.txt", "tablix: FOLDER.ARF: cannot be read: is a folder"},
+      {"FILE FLI FOLDER.DAT\n", "A=SPECS.ARF", "stdout.txt",
+       "tablix: DBS00001.DEF line 1: FOLDER.DAT cannot be opened: is a folder"},
+      {nullptr, "A=SPECS.ARF", "/dev/full",
+       "tablix: standard output: could not be written: no space left on the disk"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(path("DBS00001.DEF"));
+    if (c.database) write("DBS00001.DEF", c.database);
+    EXPECT_EQ(run(c.arguments, "", c.output), 1) << c.told;
+    EXPECT_EQ(read("stderr.txt"), std::string(c.told) + "\n");
+  }
+}
+
+TEST_F(ProcessTest, TheLogsFilesAreRefusedAndAFileIsReplacedOnlyAfterAYes) {
+  write("SPECS.ARF", testing::controlFile("RPT00001.DEF", 'F', "  "));
+  write("NOTES.TXT", "notes\n");
+  const std::string flights = read("FLIGHTS.DAT");
+  ASSERT_EQ(run("A=SPECS.ARF", "./FLIGHTS.DAT\nNOTES.TXT\nn\nout.txt\n"), 0) << read("stderr.txt");
+  EXPECT_EQ(read("FLIGHTS.DAT"), flights);
+  EXPECT_EQ(read("NOTES.TXT"), "notes\n");
+  EXPECT_TRUE(read("out.txt").starts_with("All Companies"));
+  EXPECT_NE(read("stderr.txt").find("./FLIGHTS.DAT is a file the log needs"), std::string::npos);
+
+  ASSERT_EQ(run("A=SPECS.ARF", "NOTES.TXT\ny\n"), 0) << read("stderr.txt");
+  EXPECT_TRUE(read("NOTES.TXT").starts_with("All Companies"));
 }
 
 }  // namespace

@@ -135,12 +135,17 @@ int Screen::clampField(int field) const {
 
 void Screen::display() {
   if (!open_) return;
+  displayShows();
+  display(1, fieldCount());
+}
+
+void Screen::displayShows() {
+  if (!open_) return;
   for (const Show& s : def_->shows) {
     const Picture p = *Picture::parse(s.picture);
     const Value v{s.var.text(), s.var.number()};
     writeAt(s.row, s.col, format(p, v), s.attr.value_or(def_->attr));
   }
-  display(1, fieldCount());
 }
 
 void Screen::display(int field) {
@@ -275,6 +280,22 @@ void Screen::update(int first, int last) {
       display(n);
     }
   }
+}
+
+std::string Screen::refusal(int n) const {
+  if (n < 1 || n > fieldCount()) return {};
+  const Field& f = def(n);
+  if (f.kind != FieldKind::kEntry || !f.var.bound()) return {};
+  const Picture& p = pictureOf(n);
+  const std::string text = edit_.field == n ? edit_.text : state(n).shown;
+  if (sameText(p, text, format(p, Value{f.var.text(), f.var.number()}))) return {};
+  return screen::refusal(p, text);
+}
+
+void Screen::refuse(int n) {
+  beep();
+  select(n);
+  if (edit_.field == n) edit_.fresh = true;
 }
 
 void Screen::select(int field, Completion completion) {
