@@ -26,6 +26,7 @@ struct ImportReport {
   std::string file;      // the data file the status is about
   size_t flightsAdded = 0;
   std::vector<std::string> companiesAdded;  // code page 437
+  std::string notice;  // what the folder's settle before the import found, for the user
   bool ok() const { return problems.empty() && status.ok(); }
 };
 

@@ -43,6 +43,7 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
       "Importing");
   const importer::ImportReport report = importer::importFlights(csv, folder, progress);
   progress.finish();
+  if (!report.notice.empty()) err << kCommand << shownFolder << ": " << report.notice << "\n";
   if (!report.problems.empty()) {
     err << kCommand << file << ": " << plural(report.problems.count(), "problem", "problems")
         << "; nothing was imported\n";
@@ -51,7 +52,9 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
   }
   if (!report.status.ok()) {
     err << kCommand << "cannot import into " << shownFolder << ": " << report.file << ": "
-        << report.status.text() << "; nothing was imported\n";
+        << report.status.text();
+    if (report.status.cause() != 0) err << " (" << store::causeText(report.status.cause()) << ")";
+    err << "; nothing was imported\n";
     return 1;
   }
   err << kCommand << plural(report.flightsAdded, "entry", "entries") << " imported into "
