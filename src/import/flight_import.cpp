@@ -12,6 +12,7 @@
 #include "runtime/store/staged_files.h"
 #include "store/airlines.h"
 #include "store/flights.h"
+#include "store/staged_names.h"
 
 namespace wb::importer {
 
@@ -164,7 +165,9 @@ ImportReport importFlights(std::string_view csv, const std::string& folder, Prog
 
   store::StagedFiles staged;
   staged.setStepProbe(step);
-  if (Status s = staged.begin(folder); !s) return fail(s, folder.empty() ? "." : folder);
+  if (Status s = staged.begin(folder, decl::stagedFileNames()); !s)
+    return fail(s, folder.empty() ? "." : folder);
+  report.notice = store::settledNotice(staged.settled());
   // The folder's files held exclusively while they are replaced: Wingbook, had it the folder
   // open, would hold them itself.
   decl::FlightsRecord fli{};

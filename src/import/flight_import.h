@@ -40,6 +40,7 @@ struct ImportReport {
   TextEncoding encoding;   // how the file's bytes were read
   size_t flightsAdded = 0;
   std::vector<std::string> companiesAdded;  // code page 437
+  std::string notice;  // what the folder's settle before the import found, for the user
   bool refusedForDuplicates = false;
   bool ok() const { return problems.empty() && status.ok() && !refusedForDuplicates; }
 };

@@ -49,6 +49,7 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
   const importer::ImportReport report =
       importer::importFlights(csv, folder, progress, duplicates, {}, &airports);
   progress.finish();
+  if (!report.notice.empty()) err << kCommand << shownFolder << ": " << report.notice << "\n";
   if (const std::string how = importer::describe(report.encoding); !how.empty()) {
     err << kCommand << file << ": " << how << "\n";
   }
@@ -69,7 +70,9 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
   }
   if (!report.status.ok()) {
     err << kCommand << "cannot import into " << shownFolder << ": " << report.file << ": "
-        << report.status.text() << "; nothing was imported\n";
+        << report.status.text();
+    if (report.status.cause() != 0) err << " (" << store::causeText(report.status.cause()) << ")";
+    err << "; nothing was imported\n";
     return 1;
   }
   err << kCommand << plural(report.flightsAdded, "entry", "entries") << " imported into "
