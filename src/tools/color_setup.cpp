@@ -10,6 +10,7 @@
 #include "frame/open_screen.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"
+#include "mouse/window_style.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
 #include "runtime/pc/new_run.h"
@@ -45,8 +46,12 @@ Map recordBuffer() {
   return map;
 }
 
+// The map in force, and everything on the display shown through it: no window is left half in
+// the old colours.
 void putInForce(const Map& map) {
-  pc::machine().display().colorMap().set(map);
+  pc::Display& display = pc::machine().display();
+  display.colorMap().set(map);
+  display.remapAll();
 }
 
 // PUT of record 1; true when it is stored. A failure shows the stop box naming the file and
@@ -67,7 +72,8 @@ class SetupWindow {
  public:
   void open() {
     window_.reset();
-    window_.emplace(colorSetupScreen(), 0, colorSetupMap());
+    // It covers the whole display: the words of the screen below are not ghosted onto it.
+    window_.emplace(colorSetupScreen(), mouse::style::kNoGhost, colorSetupMap());
   }
   void close() { window_.reset(); }
   frame::OPENSCREEN& operator*() { return *window_; }
@@ -99,7 +105,11 @@ void runSetup() {
                        {.alerts = kSetupKeys, .refresh = frame::PassSetup::Refresh::kNever});
     screen::Screen& s = window.screen();
     // Cancel: nothing stored, the new colours stay in force until the program ends.
-    if (frame::ACCEPT_TEST(s, jump) == 1) return;
+    if (frame::ACCEPT_TEST(s, jump) == 1) {
+      window.close();
+      putInForce(workingMap);
+      return;
+    }
     if (MOUSESTATE.LASTKEY == frame::code::kWord) {
       frame::handleWord();
       continue;
