@@ -16,7 +16,7 @@
 namespace wb::tablix {
 namespace {
 
-constexpr int kBarWidth = 15;  // as the definition has it
+constexpr int kBarWidth = 14;  // as the definition has it
 
 // entries, miles, bonus, total, unposted
 using Figures = std::array<long long, 5>;
