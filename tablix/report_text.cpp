@@ -26,10 +26,10 @@ std::string_view trimmedLine(const std::string& line) {
 
 // A total line: the label stands before the first sum with a blank between; a label too long
 // for that takes the line above, whole, and the sums keep their columns. A bar follows the
-// columns.
+// columns. `withNext`: the line goes on the page of the line after it.
 void totalLine(const BoundReport& report, const std::vector<CellWriter>& cells, size_t at,
                const std::string& label, const std::vector<long double>& sums, std::string_view bar,
-               LineSink& out) {
+               bool withNext, LineSink& out) {
   std::string line(static_cast<size_t>(report.lineWidth), ' ');
   for (size_t c = 0; c < report.columns.size(); ++c)
     if (report.columns[c].sum) cells[c].putNumber(sums[c], line);
@@ -40,7 +40,11 @@ void totalLine(const BoundReport& report, const std::vector<CellWriter>& cells, 
     out.lineWithNext(std::string(at, ' ') + label);
   }
   if (!bar.empty()) putAt(line, line.size() + kColumnGap, bar);
-  out.line(trimmedLine(line));
+  if (withNext) {
+    out.lineWithNext(trimmedLine(line));
+  } else {
+    out.line(trimmedLine(line));
+  }
 }
 
 std::vector<CellWriter> cellsOf(const BoundReport& report) {
@@ -120,7 +124,7 @@ class BodyWriter {
 
   void totalLine(size_t at, const std::string& label, const std::vector<long double>& sums,
                  bool blankAfter) {
-    tablix::totalLine(report_, cells_, at, label, sums, "", out_);
+    tablix::totalLine(report_, cells_, at, label, sums, "", false, out_);
     if (blankAfter) out_.line("");
   }
 
@@ -155,12 +159,14 @@ std::optional<Problem> writeSummary(const BoundReport& report, ReportData& data,
     const std::string bar = level == 0 && report.bar
                                 ? barOf(g.sums[report.bar->column], largest, report.bar->width)
                                 : "";
+    // A group's line is not left alone at the foot of a page: it goes with its first inner one.
     totalLine(report, cells, indent(level),
-              report.breaks[level].label + " " + g.path.back().shown(), g.sums, bar, out);
+              report.breaks[level].label + " " + g.path.back().shown(), g.sums, bar, !g.innermost,
+              out);
   }
   if (report.totalLabel) {
     if (!totals.groups.empty()) out.line("");
-    totalLine(report, cells, 0, *report.totalLabel, totals.all, "", out);
+    totalLine(report, cells, 0, *report.totalLabel, totals.all, "", false, out);
   }
   return std::nullopt;
 }

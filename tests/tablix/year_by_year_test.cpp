@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -183,6 +186,32 @@ TEST_F(YearByYearTest, CsvHasARowPerYearAndProgramAndNoBars) {
     if (!key.second.empty()) perProgram[key] = f;
   perProgram[{2023, ""}] = {};  // the year between: a row of its own with zeros
   EXPECT_EQ(shown, perProgram);
+}
+
+// On printed pages a year's line goes with its first program's, never alone at a page's foot.
+TEST_F(YearByYearTest, AYearsLineIsNotLeftAloneAtTheFootOfAPage) {
+  const char* build = std::getenv("WB_BINARY_DIR");
+  ASSERT_NE(build, nullptr) << "run through ctest, which sets WB_BINARY_DIR";
+  std::ifstream shipped(std::filesystem::path(build) / "share/wingbook/RPT00006.DEF");
+  const std::string definition{std::istreambuf_iterator<char>(shipped), {}};
+  const size_t page = definition.find("PAGE    60");
+  ASSERT_NE(page, std::string::npos);
+  for (int length = 8; length <= 12; ++length) {
+    SCOPED_TRACE(length);
+    std::string mine = definition;
+    mine.replace(page, 10, "PAGE    " + std::to_string(length));
+    write("RPT00006.DEF", mine);
+    std::vector<std::string> lines = report("", false);
+    lines.emplace_back("\f");  // the end, as if a page followed
+    std::string last;
+    for (const std::string& line : lines) {
+      // 2023 has no entries, so no program lines to go with.
+      if (line.starts_with('\f')) {
+        EXPECT_FALSE(last.starts_with("Year 20") && !last.starts_with("Year 2023")) << last;
+      }
+      if (!line.empty()) last = line;
+    }
+  }
 }
 
 TEST(BarTest, HalfBlocksInProportionNothingForZero) {
