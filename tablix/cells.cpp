@@ -11,7 +11,8 @@ namespace {
 // Longer pictures than this are left to screen::formatNumber.
 constexpr int kLongestFastNumber = 40;
 constexpr int kMostFastDecimals = 15;
-constexpr double kTooLarge = 1e17;  // as screen::formatNumber: beyond exact whole numbers
+// Beyond what the digits are built from (an unsigned 64-bit number).
+constexpr long double kTooLarge = 0x1p64L;
 
 void fill(char* out, int width, char c) {
   std::memset(out, c, static_cast<size_t>(width));
@@ -33,18 +34,18 @@ void putCell(std::string& line, const Column& column, std::string_view text) {
 
 NumberPicture::NumberPicture(const screen::Picture& picture)
     : picture_(picture),
-      factor_(std::pow(10.0, picture.decimals)),
+      factor_(std::pow(10.0L, picture.decimals)),
       integerDigits_(picture.integerDigits()) {}
 
-void NumberPicture::format(double number, char* out) const {
+void NumberPicture::format(long double number, char* out) const {
   const screen::Picture& p = picture_;
   if (p.width > kLongestFastNumber || p.decimals > kMostFastDecimals || p.decimals < 0) {
-    const std::string s = screen::formatNumber(p, number);
+    const std::string s = screen::formatNumber(p, static_cast<double>(number));
     std::memcpy(out, s.data(), s.size());
     return;
   }
   if (!std::isfinite(number)) return fill(out, p.width, '*');
-  const double scaled = std::round(std::fabs(number) * factor_);
+  const long double scaled = std::round(std::fabs(number) * factor_);
   if (scaled == 0 && p.blankZero) return fill(out, p.width, ' ');
   const bool negative = number < 0 && scaled != 0;
   if (scaled >= kTooLarge) return fill(out, p.width, '*');
@@ -76,10 +77,10 @@ CellWriter::CellWriter(const Column& column) : column_(column), number_(column.p
   if (column.picture.kind == screen::Picture::Kind::kDate) dates_.resize(kKnownDates);
 }
 
-void CellWriter::putNumber(double number, std::string& line) const {
+void CellWriter::putNumber(long double number, std::string& line) const {
   char text[kLongestFastNumber];
   if (column_.picture.width > kLongestFastNumber) {
-    putCell(line, column_, screen::formatNumber(column_.picture, number));
+    putCell(line, column_, screen::formatNumber(column_.picture, static_cast<double>(number)));
     return;
   }
   number_.format(number, text);

@@ -24,11 +24,12 @@ class NumberPicture {
  public:
   explicit NumberPicture(const screen::Picture& picture);
   // Exactly the picture's width of characters into `out`, as screen::formatNumber gives them.
-  void format(double number, char* out) const;
+  // Long doubles: a total of whole numbers keeps every digit up to 2 to the 64th.
+  void format(long double number, char* out) const;
 
  private:
   screen::Picture picture_;
-  double factor_;  // 10 to the decimals
+  long double factor_;  // 10 to the decimals
   int integerDigits_;
 };
 
@@ -39,7 +40,7 @@ class CellWriter {
   // returns the value's number (0 for text).
   double put(const uint8_t* record, std::string& line);
   // A number in the column's picture at the column's place, as a total line shows it.
-  void putNumber(double number, std::string& line) const;
+  void putNumber(long double number, std::string& line) const;
 
  private:
   std::string_view dateText(double dayNumber);

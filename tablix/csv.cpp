@@ -18,8 +18,18 @@ std::string dateText(double dayNumber) {
   return buf;
 }
 
+// Characters that make a spreadsheet read a cell as a formula.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
 std::string valueText(const CsvColumn& c, const uint8_t* record) {
-  if (c.value.isText()) return std::string(c.value.text(record));
+  if (c.value.isText()) {
+    const std::string_view text = c.value.text(record);
+    // Text that would start a formula is kept text by a leading apostrophe, which the import
+    // removes again; numbers are written by this program and stay as they are.
+    if (!text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos)
+      return "'" + std::string(text);
+    return std::string(text);
+  }
   const double v = c.value.number(record);
   return c.date ? dateText(v) : pc::numberToText(v);
 }

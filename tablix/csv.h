@@ -2,7 +2,9 @@
 // names, then one row per entry in the report's order, no totals (RFC 4180: fields with a comma,
 // a quote or a line break are quoted, quotes doubled; rows end with CR LF, which the file
 // writer adds). Text is trimmed of its trailing blanks and dates are mm/dd/yyyy; the writer
-// turns the code page 437 text into UTF-8. A definition without CSV lines gives its columns.
+// turns the code page 437 text into UTF-8. Text starting with = + - @, a tab or a carriage
+// return gets a leading apostrophe, so that a spreadsheet shows it rather than runs it as a
+// formula. A definition without CSV lines gives its columns.
 #pragma once
 
 #include <optional>

@@ -19,6 +19,19 @@ constexpr const char* kHint = " Enter: write  Esc: cancel";
 
 FilePrompt::Outcome FilePrompt::key(uint16_t keyboardWord) {
   const int code = pc::keyCodeOf(keyboardWord);
+  if (asking_) {
+    const char answer = static_cast<char>(keyboardWord & 0xFF);
+    if (answer == 'y' || answer == 'Y') {
+      asking_ = false;
+      message_.clear();
+      return Outcome::kReplace;
+    }
+    if (answer == 'n' || answer == 'N' || code == pc::key::kEsc) {
+      asking_ = false;
+      message_.clear();
+    }
+    return Outcome::kEditing;
+  }
   const bool wasFresh = fresh_;
   fresh_ = false;
   switch (code) {
@@ -68,12 +81,35 @@ FilePrompt::Outcome FilePrompt::key(uint16_t keyboardWord) {
 void FilePrompt::refuse(std::string message) {
   message_ = std::move(message);
   cursor_ = name_.size();
+  asking_ = false;
+}
+
+void FilePrompt::askReplace(std::string question) {
+  refuse(std::move(question));
+  asking_ = true;
+}
+
+void FilePrompt::finish(std::string text) {
+  message_ = std::move(text);
+  finished_ = true;
 }
 
 void FilePrompt::draw(pc::Display& display) const {
   constexpr int kCols = pc::Display::kCols;
   display.fill(1, 1, pc::Display::kRows, kCols, ' ', kFieldAttr);
   if (!title_.empty()) display.write(1, 1, title_.substr(0, kCols), kTitleAttr);
+  if (finished_) {
+    // A long path is not cut: the text takes as many lines above the last as it needs.
+    const size_t rows = (message_.size() + kCols - 1) / kCols;
+    for (size_t r = 0; r < rows; ++r)
+      display.write(kPromptRow - static_cast<int>(rows - r), 1, message_.substr(r * kCols, kCols),
+                    kTitleAttr);
+    std::string keys = kAnyKey;
+    keys.resize(kCols, ' ');
+    display.write(kPromptRow, 1, keys, kPromptAttr);
+    display.showCursor(false);
+    return;
+  }
   const std::string label = kLabel;
   const size_t fieldWidth = kCols - label.size() - std::string_view(kHint).size();
   // The field scrolls so that the cursor stays in it.

@@ -13,6 +13,17 @@ class LineSink {
  public:
   virtual ~LineSink() = default;
   virtual void line(std::string_view text) = 0;
+  // The heading line of a group at `level` (0 outermost) that begins: a sink laying out pages
+  // keeps it with the group's first entry and repeats it on the pages the group continues on.
+  virtual void groupHeading(size_t level, std::string_view text) {
+    (void)level;
+    line(text);
+  }
+  // The group at `level` (and those inside it) has ended, its total written.
+  virtual void groupEnded(size_t level) { (void)level; }
+  // A line that belongs with the next one (a total's label above its numbers): a sink laying
+  // out pages keeps the two on one page.
+  virtual void lineWithNext(std::string_view text) { line(text); }
 };
 
 // Lines kept in memory in one buffer (a large report is millions of lines).

@@ -1,6 +1,7 @@
 #include "tablix/report_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -74,6 +75,7 @@ Problem ReportData::unreadable(uint32_t recordNumber) const {
 
 std::optional<Problem> ReportData::select(const BoundReport& report, std::vector<uint32_t>& out) {
   out.clear();
+  largestTotals_.assign(report.columns.size(), 0.0L);
   const store::FileDecl& decl = declaration_->decl();
   const store::KeyDecl* key =
       report.key >= 0 ? &decl.keys[static_cast<size_t>(report.key)] : nullptr;
@@ -90,6 +92,10 @@ std::optional<Problem> ReportData::select(const BoundReport& report, std::vector
     if (s.code() == store::kRecordNotFound) break;
     if (!s) return failure("cannot be read: " + std::string(s.text()));
     if (!report.passes(buffer_.data())) continue;
+    for (size_t c = 0; c < report.columns.size(); ++c)
+      if (report.columns[c].sum)
+        largestTotals_[c] +=
+            std::fabs(static_cast<long double>(report.columns[c].value.number(buffer_.data())));
     const uint32_t n = file_->recordNumber();
     if (!key) {
       out.push_back(n);

@@ -30,6 +30,9 @@ class ReportData {
   const StoredDeclaration& declaration() const { return *declaration_; }
   // The record numbers of the entries that pass the report's filters, in the report's order.
   std::optional<Problem> select(const BoundReport& report, std::vector<uint32_t>& out);
+  // Per column of the report last selected: the sum of the magnitudes of its values over the
+  // entries selected, which no total of the column can exceed (0 for columns not summed).
+  const std::vector<long double>& largestTotals() const { return largestTotals_; }
   // Calls `take` with each record of `order` in turn; a record that is gone ends the reading
   // with its problem. Records are read a batch at a time: reading pages scattered over the
   // file one after another, each waiting for the last, is slower than the rest of a report.
@@ -45,6 +48,7 @@ class ReportData {
   std::string path_;
   std::unique_ptr<StoredDeclaration> declaration_;
   std::vector<uint8_t> buffer_;
+  std::vector<long double> largestTotals_;
   std::unique_ptr<store::DataFile> file_;
 };
 

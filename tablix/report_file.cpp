@@ -1,35 +1,81 @@
 #include "tablix/report_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "runtime/pc/cp437.h"
+#include "tablix/cause.h"
 #include "tablix/items.h"
 
 namespace wb::tablix {
 
 namespace {
 constexpr size_t kBlock = 1 << 20;
+constexpr int kNameTries = 100;
 
 bool isPlainAscii(uint8_t c) {
   return c >= 0x20 && c < 0x7F;
 }
 
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A hidden name beside the target for the file while it is being given the target's name.
+std::string temporaryName(const std::string& target, int attempt) {
+  const std::string folder = folderOf(target);
+  const size_t slash = target.find_last_of('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  return folder + "/." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
+         ".part";
+}
+
 }  // namespace
 
 ReportFile::~ReportFile() {
+  discard();
+}
+
+void ReportFile::discard() {
   if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!named_.empty()) ::unlink(named_.c_str());
+  named_.clear();
 }
 
 bool ReportFile::create(const std::string& path, std::string& error) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  discard();
+  target_ = path;
+  errno_ = 0;
+  written_ = 0;
+  lines_ = 0;
+  buffer_.clear();
+  // A file without a name vanishes with the process, however it ends.
+  fd_ = ::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  // Where the file system has no such files, a hidden name that a failure removes.
+  const bool unnamedRefused =
+      fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+  for (int attempt = 0; unnamedRefused && fd_ < 0 && attempt < kNameTries; ++attempt) {
+    const std::string name = temporaryName(path, attempt);
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd_ >= 0)
+      named_ = name;
+    else if (errno != EEXIST)
+      break;
+  }
   if (fd_ < 0) {
-    error = std::strerror(errno);
+    error = causeOf(errno);
     return false;
   }
+  // A file replaced keeps its permissions.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
   return true;
 }
 
@@ -41,6 +87,7 @@ void ReportFile::line(std::string_view text) {
   buffer_.append(text.substr(0, plain));
   if (plain < text.size()) buffer_ += pc::cp437ToUtf8(text.substr(plain));
   buffer_ += lineEnd_;
+  ++lines_;
   if (buffer_.size() >= kBlock) flush();
 }
 
@@ -55,15 +102,42 @@ void ReportFile::flush() {
     }
     done += static_cast<size_t>(n);
   }
+  written_ += done;
   buffer_.clear();
 }
 
-bool ReportFile::close(std::string& error) {
+bool ReportFile::nameTheFile() {
+  if (!named_.empty()) return true;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    const std::string name = temporaryName(target_, attempt);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+      named_ = name;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  errno_ = errno;
+  return false;
+}
+
+bool ReportFile::commit(std::string& error) {
+  if (fd_ < 0) {
+    error = causeOf(EBADF);
+    return false;
+  }
   flush();
+  if (errno_ == 0 && ::fsync(fd_) != 0) errno_ = errno;
+  if (errno_ == 0 && nameTheFile() && ::rename(named_.c_str(), target_.c_str()) == 0)
+    named_.clear();
+  else if (errno_ == 0)
+    errno_ = errno;
   if (::close(fd_) != 0 && errno_ == 0) errno_ = errno;
   fd_ = -1;
   if (errno_ == 0) return true;
-  error = std::strerror(errno_);
+  discard();
+  error = causeOf(errno_);
   return false;
 }
 

@@ -1,5 +1,7 @@
-// The file a report is written to: created (or emptied) when its name is taken, written in
-// UTF-8 in large blocks, each line ending as the form wants it (LF for text, CR LF for CSV).
+// The file a report is written to, in UTF-8 in large blocks, each line ending as the form wants
+// it (LF for text, CR LF for CSV). The report is written into a file without a name beside the
+// target and takes the target's name only when it is complete: a report that fails, is
+// cancelled or is killed leaves the old file as it was and no half-written file behind.
 #pragma once
 
 #include <string>
@@ -11,18 +13,29 @@ namespace wb::tablix {
 
 class ReportFile : public LineSink {
  public:
-  ~ReportFile() override;
-  // Creates the file; false with the reason in `error` when it cannot be.
+  ~ReportFile() override;  // without commit(): the report is thrown away
+  // Opens the new file beside `path`; false with the reason in `error` when it cannot be.
   bool create(const std::string& path, std::string& error);
   void setLineEnd(std::string_view end) { lineEnd_ = end; }
   void line(std::string_view text) override;
-  // Writes what is left and closes; false with the reason when some of it was not written.
-  bool close(std::string& error);
+  // Writes what is left, makes it durable and gives it the target's name; false with the
+  // reason when some of it could not be done (the old file is then left as it was).
+  bool commit(std::string& error);
+  // Bytes and lines written so far.
+  uint64_t size() const { return written_ + buffer_.size(); }
+  uint64_t lines() const { return lines_; }
 
  private:
   void flush();
+  bool nameTheFile();
+  void discard();
+
   int fd_ = -1;
   int errno_ = 0;
+  std::string target_;
+  std::string named_;  // the temporary name the file has, if any
+  uint64_t written_ = 0;
+  uint64_t lines_ = 0;
   std::string lineEnd_ = "\n";
   std::string buffer_;
 };

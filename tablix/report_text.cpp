@@ -1,6 +1,7 @@
 #include "tablix/report_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/pc/numbers.h"
 #include "runtime/screen/picture.h"
@@ -24,7 +25,7 @@ class BodyWriter {
  public:
   BodyWriter(const BoundReport& report, LineSink& out)
       : report_(report), out_(out), sums_(report.breaks.size() + 1) {
-    for (auto& level : sums_) level.assign(report.columns.size(), 0.0);
+    for (auto& level : sums_) level.assign(report.columns.size(), 0.0L);
     keys_.resize(report.breaks.size());
     cells_.reserve(report.columns.size());
     for (const Column& c : report.columns) cells_.emplace_back(c);
@@ -43,7 +44,7 @@ class BodyWriter {
       for (size_t b = open_ ? changed : 0; b < report_.breaks.size(); ++b) {
         const Break& br = report_.breaks[b];
         keys_[b] = keyOf(br, record);
-        out_.line(std::string(indent(b), ' ') + br.label + " " + keys_[b]);
+        out_.groupHeading(b, std::string(indent(b), ' ') + br.label + " " + keys_[b]);
       }
       open_ = true;
     }
@@ -80,19 +81,24 @@ class BodyWriter {
     for (size_t b = report_.breaks.size(); b-- > level;) {
       const Break& br = report_.breaks[b];
       totalLine(indent(b), "Total " + br.label + " " + keys_[b], sums_[b], true);
-      sums_[b].assign(report_.columns.size(), 0.0);
+      out_.groupEnded(b);
+      sums_[b].assign(report_.columns.size(), 0.0L);
     }
   }
 
-  // The label runs up to the first sum, a blank before it.
-  void totalLine(size_t at, const std::string& label, const std::vector<double>& sums,
+  // The label stands before the first sum with a blank between; a label too long for that
+  // takes the line above, whole, and the sums keep their columns.
+  void totalLine(size_t at, const std::string& label, const std::vector<long double>& sums,
                  bool blankAfter) {
     std::string line(static_cast<size_t>(report_.lineWidth), ' ');
     for (size_t c = 0; c < report_.columns.size(); ++c)
       if (report_.columns[c].sum) cells_[c].putNumber(sums[c], line);
     const size_t room = std::min(line.find_first_not_of(' '), line.size());
-    const size_t width = room > at + 1 ? room - at - 1 : 0;
-    putAt(line, at, std::string_view(label).substr(0, width));
+    if (room == line.size() || at + label.size() < room) {
+      putAt(line, at, label);
+    } else {
+      out_.lineWithNext(std::string(at, ' ') + label);
+    }
     out_.line(trimmedLine(line));
     if (blankAfter) out_.line("");
   }
@@ -101,8 +107,10 @@ class BodyWriter {
   LineSink& out_;
   bool open_ = false;
   std::vector<std::string> keys_;
-  // Running sums per column: one row per group level, the last for the grand total.
-  std::vector<std::vector<double>> sums_;
+  // Running sums per column: one row per group level, the last for the grand total. Long
+  // doubles keep a total of whole numbers exact up to 2 to the 64th: a log can hold more than
+  // a double's 2 to the 53rd.
+  std::vector<std::vector<long double>> sums_;
   std::vector<CellWriter> cells_;
   std::string line_;  // the entry's line, kept for the next
 };
@@ -116,6 +124,39 @@ std::string ReportHeading::titleLine(int page) const {
   const size_t at = std::max(line.size() + 2, static_cast<size_t>(width) - right.size());
   putAt(line, at, right);
   return line;
+}
+
+namespace {
+
+// Characters a number picture needs to show `largest` whole.
+int widthToShow(const screen::Picture& p, long double largest) {
+  const long double factor = std::pow(10.0L, p.decimals);
+  long double whole = std::floor(std::round(std::fabs(largest) * factor) / factor);
+  int digits = 1;
+  while (whole >= 10) {
+    whole = std::floor(whole / 10);
+    ++digits;
+  }
+  return digits + (p.commas ? (digits - 1) / 3 : 0) + (p.decimals > 0 ? p.decimals + 1 : 0) +
+         (p.sign ? 1 : 0);
+}
+
+}  // namespace
+
+void widenForTotals(BoundReport& report, const std::vector<long double>& largestTotals) {
+  int shift = 0;
+  for (size_t c = 0; c < report.columns.size(); ++c) {
+    Column& col = report.columns[c];
+    col.start += shift;
+    if (!col.sum || c >= largestTotals.size()) continue;
+    const int needed = widthToShow(col.picture, largestTotals[c]);
+    if (needed <= col.picture.width) continue;
+    col.picture.width = needed;
+    const int width = std::max(col.width, needed);
+    shift += width - col.width;
+    col.width = width;
+  }
+  report.lineWidth += shift;
 }
 
 ReportHeading headingOf(const BoundReport& report, int32_t today) {
@@ -154,14 +195,47 @@ void PagedSink::startPage() {
   out_.line(heading_.columns);
   out_.line(heading_.rule);
   used_ = kHeadingLines;
+  // The groups this page continues, so that its entries are not without a name.
+  for (size_t i = 0; i + pending_ < open_.size(); ++i) {
+    out_.line(open_[i] + kContinued);
+    ++used_;
+  }
+}
+
+void PagedSink::groupHeading(size_t level, std::string_view text) {
+  open_.resize(std::min(open_.size(), level));
+  open_.emplace_back(text);
+  ++pending_;
+}
+
+void PagedSink::groupEnded(size_t level) {
+  open_.resize(std::min(open_.size(), level));
+  pending_ = 0;
+}
+
+void PagedSink::lineWithNext(std::string_view text) {
+  kept_.emplace_back(text);
 }
 
 void PagedSink::line(std::string_view text) {
-  if (page_ == 0 || (pageLength_ > 0 && used_ >= pageLength_)) {
+  // Headings and lines not yet written go with this line: none is left alone at the foot of a
+  // page.
+  const size_t needed = pending_ + kept_.size() + 1;
+  if (page_ == 0 || (pageLength_ > 0 && used_ + static_cast<int>(needed) > pageLength_)) {
     // A page does not begin with the blank line that follows a total.
-    if (page_ > 0 && text.empty()) return;
+    if (page_ > 0 && text.empty() && needed == 1) return;
     startPage();
   }
+  for (size_t i = open_.size() - pending_; i < open_.size(); ++i) {
+    out_.line(open_[i]);
+    ++used_;
+  }
+  pending_ = 0;
+  for (const std::string& kept : kept_) {
+    out_.line(kept);
+    ++used_;
+  }
+  kept_.clear();
   out_.line(text);
   ++used_;
 }

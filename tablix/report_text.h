@@ -34,6 +34,10 @@ struct ReportHeading {
   std::string titleLine(int page) const;
 };
 
+// Widens the summed columns whose totals would not fit their pictures, moving the columns
+// after them to the right: `largestTotals` holds, per column, what no total of it can exceed.
+void widenForTotals(BoundReport& report, const std::vector<long double>& largestTotals);
+
 ReportHeading headingOf(const BoundReport& report, int32_t today);
 
 // The body: group headings, entries, totals.
@@ -41,11 +45,19 @@ std::optional<Problem> writeBody(const BoundReport& report, ReportData& data,
                                  const std::vector<uint32_t>& order, LineSink& out);
 
 // Lines laid out in pages of `pageLength` lines (0: one page), each starting with the heading;
-// pages after the first begin with a form feed.
+// pages after the first begin with a form feed. A page that continues groups repeats their
+// headings below its own, marked " (continued)"; a group's heading moves to the next page with
+// its first entry rather than stand alone at the foot of one; a total stays on the page of its
+// group's last entry when it fits there.
 class PagedSink : public LineSink {
  public:
+  static constexpr const char* kContinued = " (continued)";
+
   PagedSink(const ReportHeading& heading, int pageLength, LineSink& out);
   void line(std::string_view text) override;
+  void groupHeading(size_t level, std::string_view text) override;
+  void groupEnded(size_t level) override;
+  void lineWithNext(std::string_view text) override;
   // A report without entries still has its first page.
   void finish();
 
@@ -56,6 +68,9 @@ class PagedSink : public LineSink {
   LineSink& out_;
   int page_ = 0;
   int used_ = 0;
+  std::vector<std::string> open_;  // the headings of the groups open, outermost first
+  size_t pending_ = 0;             // the last of them, not written yet
+  std::vector<std::string> kept_;  // lines that wait to go with the next
 };
 
 }  // namespace wb::tablix

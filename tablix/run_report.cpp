@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
 #include "runtime/term/run_on_terminal.h"
+#include "tablix/cause.h"
 #include "tablix/csv.h"
 #include "tablix/database_def.h"
 #include "tablix/items.h"
@@ -29,17 +31,21 @@ namespace {
 constexpr const char* kProgram = "tablix";
 // The definitions are installed with Wingbook's own files, under share/ beside the programs.
 constexpr const char* kShareFolder = "wingbook";
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+constexpr int kFailed = kExitFailed;
+constexpr int kUsage = kExitUsage;
 
 bool readWhole(const std::string& path, std::string& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
+  if (const int e = cannotRead(path)) {
+    error = causeOf(e);
     return false;
   }
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    error = causeOf(errno);
+    return false;
+  }
   out = s.str();
   return true;
 }
@@ -69,10 +75,24 @@ class StringLines : public LineSink {
 class StreamLines : public LineSink {
  public:
   explicit StreamLines(std::ostream& out) : out_(out) {}
-  void line(std::string_view text) override { out_ << pc::cp437ToUtf8(text) << '\n'; }
+  void line(std::string_view text) override {
+    out_ << pc::cp437ToUtf8(text) << '\n';
+    noteFailure();
+  }
+  // Writes what is left; the cause of the first failure, 0 when all was written.
+  int finish() {
+    out_.flush();
+    noteFailure();
+    return error_;
+  }
 
  private:
+  // The cause is kept when the stream first fails: later writes are not tried.
+  void noteFailure() {
+    if (!out_ && error_ == 0) error_ = errno != 0 ? errno : EIO;
+  }
   std::ostream& out_;
+  int error_ = 0;
 };
 
 int fail(const Problem& p) {
@@ -103,6 +123,7 @@ uint16_t nextWord(pc::Runtime& rt, const std::function<void(const pc::MouseRepor
 int showReport(LoadedReport& loaded, int32_t today) {
   std::vector<uint32_t> order;
   if (auto p = loaded.data->select(loaded.report, order)) return fail(*p);
+  widenForTotals(loaded.report, loaded.data->largestTotals());
   const ReportHeading heading = headingOf(loaded.report, today);
   if (!isatty(STDIN_FILENO)) {
     StreamLines out(std::cout);
@@ -111,7 +132,9 @@ int showReport(LoadedReport& loaded, int32_t today) {
     out.line(heading.columns);
     out.line(heading.rule);
     if (auto p = writeBody(loaded.report, *loaded.data, order, out)) return fail(*p);
-    return std::cout.flush() ? 0 : kFailed;
+    if (const int e = out.finish())
+      return fail(Problem{"standard output", 0, "could not be written: " + causeOf(e)});
+    return 0;
   }
   TextLines lines;
   if (auto p = writeBody(loaded.report, *loaded.data, order, lines)) return fail(*p);
@@ -142,47 +165,51 @@ int printReport(LoadedReport& loaded, int32_t today) {
   pc::Printer printer;
   // One print job: the whole report in one piece, its pages parted by form feeds.
   if (!text.text_.empty()) text.text_.pop_back();
-  if (!printer.printLine(text.text_))
-    return fail(Problem{printer.destination(), 0, "the report could not be printed"});
+  if (!printer.printLine(text.text_)) {
+    return fail(
+        Problem{printer.destination(), 0, "the report could not be printed: " + printer.problem()});
+  }
   return 0;
 }
 
-// Without a terminal the name is read as a line from standard input.
-bool askFileNameOnStdin(ReportFile& file, std::string& name) {
+// A line from standard input without its line end and trailing blanks; false at its end.
+bool readAnswer(std::string& line) {
+  if (!std::getline(std::cin, line)) return false;
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return true;
+}
+
+// Without a terminal the name is read as a line from standard input, and so is the answer
+// whether to replace a file that exists.
+bool askFileNameOnStdin(ReportFile& file, const ProtectedFiles& protectedFiles, std::string& name) {
   for (;;) {
     std::fprintf(stderr, "%s%s? ", FilePrompt::kLabel, FilePrompt::kDefaultName);
     std::string line;
-    if (!std::getline(std::cin, line) || line.find_first_not_of(" \r") == std::string::npos) {
+    if (!readAnswer(line) || line.find_first_not_of(' ') == std::string::npos) {
       if (!name.empty()) return false;  // a refused name and nothing more: give up
       line = FilePrompt::kDefaultName;
     }
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     name = line;
+    const ReportTarget target = examineTarget(name, name, protectedFiles);
+    if (target.kind == ReportTarget::Kind::kRefused) {
+      std::fprintf(stderr, "%s: %s\n", kProgram, target.message.c_str());
+      continue;
+    }
+    if (target.kind == ReportTarget::Kind::kExisting) {
+      std::fprintf(stderr, "%s ", target.message.c_str());
+      std::string answer;
+      if (!readAnswer(answer) || (answer != "y" && answer != "Y")) continue;
+    }
     std::string error;
     if (file.create(name, error)) return true;
     std::fprintf(stderr, "%s: cannot create %s: %s\n", kProgram, name.c_str(), error.c_str());
   }
 }
 
-int fileReport(LoadedReport& loaded, int32_t today) {
-  ReportFile file;
-  std::string name;
-  if (!isatty(STDIN_FILENO)) {
-    if (!askFileNameOnStdin(file, name)) return kFailed;
-  } else {
-    bool taken = false;
-    FilePrompt prompt(loaded.report.title);
-    const int status = term::runOnTerminal(kProgram, [&] {
-      pc::Machine& m = pc::machine();
-      taken = askFileName(prompt, file, [&] {
-        prompt.draw(m.display());
-        return nextWord(pc::runtime(), [](const pc::MouseReport&) {});
-      });
-    });
-    if (status != 0) return status;
-    if (!taken) return 0;  // the user gave up: nothing written
-    name = pc::cp437ToUtf8(prompt.name());
-  }
+// Writes the report into the file created for `name` and gives it that name; the file is thrown
+// away on a problem, and an old file of that name stays as it was.
+std::optional<Problem> writeReportFile(LoadedReport& loaded, int32_t today, ReportFile& file,
+                                       const std::string& name) {
   std::optional<Problem> p;
   if (wantsCsv(name)) {
     file.setLineEnd("\r\n");
@@ -190,9 +217,63 @@ int fileReport(LoadedReport& loaded, int32_t today) {
   } else {
     p = writeReportText(loaded, today, file);
   }
+  if (p) return p;
   std::string error;
-  if (!file.close(error) && !p) p = Problem{name, 0, "could not be written: " + error};
-  return p ? fail(*p) : 0;
+  if (!file.commit(error)) return Problem{name, 0, "could not be written: " + error};
+  return std::nullopt;
+}
+
+std::string withThousands(uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
+
+// Where the report went and how much of it there is: bytes, and for CSV the rows of entries.
+std::string writtenText(const std::string& name, const ReportFile& file) {
+  std::error_code ec;
+  std::filesystem::path where = std::filesystem::absolute(name, ec);
+  where = std::filesystem::weakly_canonical(where, ec);
+  std::string size = withThousands(file.size()) + " bytes";
+  if (wantsCsv(name)) size = withThousands(file.lines() - 1) + " rows, " + size;
+  return "The report is in " + where.string() + " (" + size + ").";
+}
+
+int fileReport(LoadedReport& loaded, int32_t today) {
+  ReportFile file;
+  std::string name;
+  if (!isatty(STDIN_FILENO)) {
+    if (!askFileNameOnStdin(file, loaded.protectedFiles, name)) return kFailed;
+    if (auto p = writeReportFile(loaded, today, file, name)) return fail(*p);
+    std::fprintf(stderr, "%s\n", writtenText(name, file).c_str());
+    return 0;
+  }
+  FilePrompt prompt(loaded.report.title);
+  std::optional<Problem> problem;
+  const int status = term::runOnTerminal(kProgram, [&] {
+    pc::Machine& m = pc::machine();
+    const bool taken = askFileName(prompt, file, loaded.protectedFiles, [&] {
+      prompt.draw(m.display());
+      return nextWord(pc::runtime(), [](const pc::MouseReport&) {});
+    });
+    if (!taken) return;  // the user gave up: nothing written
+    name = pc::cp437ToUtf8(prompt.name());
+    problem = writeReportFile(loaded, today, file, name);
+    if (problem) return;
+    // Said before the log comes back, until a key or a click.
+    prompt.finish(writtenText(name, file));
+    prompt.draw(m.display());
+    bool clicked = false;
+    while (nextWord(pc::runtime(),
+                    [&](const pc::MouseReport& r) {
+                      clicked = clicked || r.kind == pc::MouseReport::Kind::kPress;
+                    }) == 0 &&
+           !clicked) {
+    }
+  });
+  if (status != 0) return status;
+  return problem ? fail(*problem) : 0;
 }
 
 }  // namespace
@@ -211,6 +292,14 @@ std::optional<Problem> loadReport(const std::string& controlFileName, LoadedRepo
   const std::string dbsName = out.control.database;
   std::vector<DatabaseFile> files;
   if (auto p = readDatabaseDefinition(dbsText, dbsName, files)) return p;
+  ProtectedFiles& keep = out.protectedFiles;
+  keep.add(controlFileName);
+  keep.add(dbsPath);
+  for (const DatabaseFile& f : files) keep.addDataFile(f.path);
+  // The log's folder (the current one) and the folder the definitions came from hold the
+  // other files the program needs: its data, keys, definitions and help.
+  keep.addFolder(".", {".DAT", ".KEY", ".DEF", ".HLP", ".ARF"});
+  keep.addFolder(std::filesystem::path(dbsPath).parent_path().string(), {".DEF", ".HLP"});
 
   std::string rptPath, rptText;
   if (auto p = readDefinition(out.control.report, "report definition", controlFileName,
@@ -219,6 +308,7 @@ std::optional<Problem> loadReport(const std::string& controlFileName, LoadedRepo
   const std::string rptName = out.control.report;
   ReportDef def;
   if (auto p = readReportDefinition(rptText, rptName, def)) return p;
+  keep.add(rptPath);
 
   const DatabaseFile* entry = nullptr;
   for (const DatabaseFile& f : files)
@@ -233,6 +323,7 @@ std::optional<Problem> loadReport(const std::string& controlFileName, LoadedRepo
 std::optional<Problem> writeReportText(LoadedReport& loaded, int32_t today, LineSink& out) {
   std::vector<uint32_t> order;
   if (auto p = loaded.data->select(loaded.report, order)) return p;
+  widenForTotals(loaded.report, loaded.data->largestTotals());
   const ReportHeading heading = headingOf(loaded.report, today);
   PagedSink pages(heading, loaded.report.pageLength, out);
   if (auto p = writeBody(loaded.report, *loaded.data, order, pages)) return p;
@@ -246,21 +337,26 @@ std::optional<Problem> writeReportCsv(LoadedReport& loaded, LineSink& out) {
   return writeCsv(loaded.report, *loaded.data, order, out);
 }
 
-bool askFileName(FilePrompt& prompt, ReportFile& file, const std::function<uint16_t()>& nextKey) {
+bool askFileName(FilePrompt& prompt, ReportFile& file, const ProtectedFiles& protectedFiles,
+                 const std::function<uint16_t()>& nextKey) {
   for (;;) {
     const uint16_t word = nextKey();
     if (word == 0) continue;
-    switch (prompt.key(word)) {
-      case FilePrompt::Outcome::kCancelled:
-        return false;
-      case FilePrompt::Outcome::kEditing:
-        break;
-      case FilePrompt::Outcome::kTaken: {
-        std::string error;
-        if (file.create(pc::cp437ToUtf8(prompt.name()), error)) return true;
-        prompt.refuse("Cannot create " + prompt.name() + ": " + error);
-        break;
-      }
+    const FilePrompt::Outcome outcome = prompt.key(word);
+    if (outcome == FilePrompt::Outcome::kCancelled) return false;
+    if (outcome == FilePrompt::Outcome::kEditing) continue;
+    const std::string name = pc::cp437ToUtf8(prompt.name());
+    const ReportTarget target = examineTarget(name, prompt.name(), protectedFiles);
+    // The answer Y stands only while the name still resolves to a file that may be replaced.
+    if (target.kind == ReportTarget::Kind::kRefused) {
+      prompt.refuse(target.message);
+    } else if (target.kind == ReportTarget::Kind::kExisting &&
+               outcome != FilePrompt::Outcome::kReplace) {
+      prompt.askReplace(target.message);
+    } else {
+      std::string error;
+      if (file.create(name, error)) return true;
+      prompt.refuse("Cannot create " + prompt.name() + ": " + error);
     }
   }
 }

@@ -5,7 +5,9 @@
 //   S  the viewer on the terminal (without a terminal: the text on standard output);
 //   P  the printer (lp, else the file PRN), pages separated by form feeds;
 //   F  a file whose name is asked for (without a terminal: read as a line from standard
-//      input; no answer takes REPORT.TXT); a name ending in .csv gets the CSV form.
+//      input; no answer takes REPORT.TXT); a name ending in .csv gets the CSV form. The files
+//      the report reads and the log needs are refused; another file that exists is replaced
+//      only when the user answers Y.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "tablix/line_sink.h"
 #include "tablix/report_data.h"
 #include "tablix/report_file.h"
+#include "tablix/report_target.h"
 
 namespace wb::tablix {
 
@@ -28,6 +31,8 @@ struct LoadedReport {
   ControlFile control;
   std::unique_ptr<ReportData> data;
   BoundReport report;
+  // What a report file must never be written over: the files read, the log's own files.
+  ProtectedFiles protectedFiles;
 };
 
 // Reads the control file and everything it names. Definitions are found in the current folder
@@ -40,9 +45,13 @@ std::optional<Problem> writeReportCsv(LoadedReport& loaded, LineSink& out);
 
 // Asks for the file name until a file is created (true) or the user gives up (false).
 // `nextKey` shows the prompt and waits for a keyboard word.
-bool askFileName(FilePrompt& prompt, ReportFile& file, const std::function<uint16_t()>& nextKey);
+bool askFileName(FilePrompt& prompt, ReportFile& file, const ProtectedFiles& protectedFiles,
+                 const std::function<uint16_t()>& nextKey);
 
-// The program: arguments as main() has them. Returns the exit status.
+// The program: arguments as main() has them. Returns the exit status: 0 done, kExitFailed,
+// or kExitUsage for a command line without a control file (never Wingbook's).
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
 int runTablix(const std::vector<std::string>& args);
 
 }  // namespace wb::tablix

@@ -1,9 +1,12 @@
 #include "tablix/stored_declaration.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "runtime/store/data_header.h"
 #include "runtime/store/little_endian.h"
+#include "tablix/cause.h"
+#include "tablix/declared_files.h"
 #include "tablix/items.h"
 
 namespace wb::tablix {
@@ -26,6 +29,38 @@ std::string padded(const uint8_t* p, size_t width) {
   std::string s(reinterpret_cast<const char*>(p), width);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;
+}
+
+bool sameBytes(std::span<const uint8_t> header, const std::vector<uint8_t>& expected, size_t at,
+               size_t length) {
+  return at + length <= header.size() && at + length <= expected.size() &&
+         std::equal(expected.begin() + static_cast<std::ptrdiff_t>(at),
+                    expected.begin() + static_cast<std::ptrdiff_t>(at + length),
+                    header.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// Empty when the header's shape and its field and key tables are the declaration's, else what
+// differs first, for a message.
+std::string differenceFrom(const store::FileDecl& declared, std::span<const uint8_t> header) {
+  const std::vector<uint8_t> expected = store::encodeHeader(declared);
+  const std::pair<size_t, const char*> shape[] = {{kFieldCountAt, "the number of fields"},
+                                                  {kSlotLengthAt, "the record length"},
+                                                  {kKeyCountAt, "the number of keys"}};
+  for (const auto& [at, what] : shape)
+    if (!sameBytes(header, expected, at, 2)) return what;
+  size_t at = store::kFixedHeaderLength;
+  for (const store::FieldDecl& f : declared.fields) {
+    if (!sameBytes(header, expected, at, kFieldEntry))
+      return "field " + store::storedName(declared, f.name);
+    at += kFieldEntry;
+  }
+  for (const store::KeyDecl& k : declared.keys) {
+    const size_t length = kKeyHead + k.parts.size() * kKeyPart;
+    if (!sameBytes(header, expected, at, length))
+      return "key " + store::storedName(declared, k.name);
+    at += length;
+  }
+  return {};
 }
 
 int indexOf(const std::vector<std::string>& names, std::string_view name) {
@@ -110,17 +145,25 @@ std::unique_ptr<StoredDeclaration> StoredDeclaration::decode(std::span<const uin
   store::HeaderInfo info;
   if (store::readHeader(header, d->decl_, info) != store::HeaderCheck::Ok || info.headerLength < at)
     return nullptr;
+  if (const store::FileDecl* declared = declaredFile(d->prefix_)) {
+    const std::string difference = differenceFrom(*declared, header);
+    if (!difference.empty()) {
+      error = "does not hold the fields that Wingbook declares for it (" + difference +
+              " differs): the file is damaged or was made by another program";
+      return nullptr;
+    }
+  }
   error.clear();
   return d;
 }
 
 std::unique_ptr<StoredDeclaration> StoredDeclaration::read(const std::string& path,
                                                            std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened";
+  if (const int e = cannotRead(path)) {
+    error = "cannot be opened: " + causeOf(e);
     return nullptr;
   }
+  std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> header(store::kFixedHeaderLength);
   in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
   const uint32_t length = in ? get32(header.data() + kHeaderLengthAt) : 0;

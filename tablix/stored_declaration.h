@@ -1,6 +1,7 @@
 // A data file's declaration as its header stores it (the field and key tables that
 // runtime/store/data_header.h lays out), turned back into a declaration that the record store
-// can open the file with. The report writer knows no record layout of its own.
+// can open the file with. The report writer takes the layout from the header; a file of those
+// Wingbook declares (declared_files.h) must hold exactly its declaration, or it is refused.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,8 @@
 // (manual time), the child's processor time (cpu_s: user and system, the steadier figure on a
 // machine shared with other work; the least of the runs) and its peak resident memory
 // (maxrss_mb). The log is written once under
-// the temporary folder and reused by later runs.
+// the temporary folder and reused by later runs. The report's grand total must equal the sum of
+// the entries (a million entries total billions of miles): a run whose total differs fails.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -37,8 +38,13 @@ uint32_t entries() {
   return n ? static_cast<uint32_t>(std::strtoul(n, nullptr, 10)) : 1'000'000;
 }
 
-// Records written straight into a new file (an add each would wait for the disk).
-void writeLog(const fs::path& folder, uint32_t n) {
+struct Sums {
+  int64_t miles = 0, bonus = 0;
+};
+
+// Records written straight into a new file (an add each would wait for the disk); the sums of
+// the entries, whether written or not (the same entries every time).
+Sums writeLog(const fs::path& folder, uint32_t n, bool write) {
   const store::FileDecl& d = decl::FLIGHTS_DECL;
   std::vector<uint8_t> bytes = store::encodeHeader(d);
   const size_t header = bytes.size();
@@ -47,6 +53,7 @@ void writeLog(const fs::path& folder, uint32_t n) {
   std::mt19937 random(42);
   const char* programs[] = {"AA", "UA", "DL", "NW", "CO", "TW", "US", "AS"};
   decl::FlightsRecord r{};
+  Sums sums;
   for (uint32_t i = 0; i < n; ++i) {
     r.FLIGHTDATE = pc::dateOf(1, 1 + random() % 3650, 2000);
     store::assign(r.AIRPROGRAM, programs[random() % 8]);
@@ -57,30 +64,47 @@ void writeLog(const fs::path& folder, uint32_t n) {
     r.MILES = static_cast<int32_t>(random() % 5000);
     r.BONUS = static_cast<int32_t>(random() % 1000);
     store::assign(r.POSTED, random() % 2 ? "Y" : "N");
+    sums.miles += r.MILES;
+    sums.bonus += r.BONUS;
     std::memcpy(bytes.data() + header + i * slot + store::kSlotPrefix, &r, d.recordLength);
   }
+  if (!write) return sums;
   const auto counters = store::encodeCounters(bytes, store::Counters{n, n, 0, 1});
   std::memcpy(bytes.data() + store::kCountersOffset, counters.data(), counters.size());
   std::ofstream(folder / "FLIGHTS.DAT", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
+  return sums;
 }
 
-fs::path prepare(uint32_t n) {
+std::string withCommas(int64_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
+
+// The grand total line of the report, as it must read.
+std::string grandTotal(const Sums& s) {
+  return withCommas(s.miles) + "  " + withCommas(s.bonus) + "  " + withCommas(s.miles + s.bonus);
+}
+
+fs::path prepare(uint32_t n, Sums& sums) {
   const fs::path folder = fs::temp_directory_path() / ("wb_bench_tablix_" + std::to_string(n));
-  if (!fs::exists(folder / "FLIGHTS.DAT")) {
-    fs::create_directories(folder);
-    writeLog(folder, n);
-  }
+  const bool write = !fs::exists(folder / "FLIGHTS.DAT");
+  if (write) fs::create_directories(folder);
+  sums = writeLog(folder, n, write);
   std::ofstream(folder / "SPECS.ARF", std::ios::binary)
       << "D=DBS00001.DEF\r\nR=RPT00001.DEF\r\nO=F\r\nV=\"SELECTED\" \"  \"\r\n";
-  std::ofstream(folder / "answer.txt") << "REPORT.TXT\n";
+  // The report of the run before is replaced.
+  std::ofstream(folder / "answer.txt") << "REPORT.TXT\ny\n";
   return folder;
 }
 
 void AllCompaniesToAFile(benchmark::State& state) {
   const uint32_t n = entries();
-  const fs::path folder = prepare(n);
+  Sums sums;
+  const fs::path folder = prepare(n, sums);
   const fs::path program =
       fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "src" /
       "tablix";
@@ -109,6 +133,14 @@ void AllCompaniesToAFile(benchmark::State& state) {
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("tablix failed");
+      break;
+    }
+    std::ifstream report(folder / "REPORT.TXT");
+    std::string line, last;
+    while (std::getline(report, line))
+      if (line.starts_with("All programs")) last = line;
+    if (!last.ends_with(grandTotal(sums))) {
+      state.SkipWithError(("the grand total is not " + grandTotal(sums) + ": " + last).c_str());
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <string>
 
+#include "frame/form_message.h"
 #include "frame/globals.h"
 #include "frame/startup.h"
+#include "mouse/fixed_text.h"
 #include "runtime/pc/bios_keyboard.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
@@ -70,7 +73,11 @@ int ACCEPT_TEST(int16_t& jump) {
   return ACCEPT_TEST(*s, jump);
 }
 
-int ACCEPT_TEST(screen::Screen& s, int16_t& jump) {
+namespace {
+
+// One accept and what it read: LASTCHOICE, COMMANDWORD, LASTKEY and HITCODE, and the end of a
+// walk that has arrived or that a key stopped.
+void acceptOnce(screen::Screen& s, int16_t& jump) {
   pc::Runtime& m = pc::runtime();
   LASTCHOICE = static_cast<int16_t>(s.choice());
   alertFrameKeys();
@@ -94,6 +101,44 @@ int ACCEPT_TEST(screen::Screen& s, int16_t& jump) {
     MOUSESTATE.HITCODE = static_cast<int16_t>(s.choice());
   }
   if (MOUSESTATE.LASTKEY != 0) jump = 0;
+}
+
+// Whether the accept's end takes the user off the field it ended on: Ok completes the form, a
+// click moves to a field.
+bool leavesField(const screen::Screen& s) {
+  const int hit = MOUSESTATE.HITKIND;
+  return MOUSESTATE.LASTKEY == key::kCtrlEnter ||
+         (MOUSESTATE.LASTKEY == code::kFieldClick && hit >= 1 && hit <= s.fieldCount());
+}
+
+// Text the field cannot store keeps the user on it, as Enter does, with the reason on the form's
+// message line; the accept starts again there.
+bool refusedLeaving(screen::Screen& s) {
+  if (!leavesField(s)) return false;
+  const std::string why = s.refusal(s.field());
+  if (why.empty()) return false;
+  s.refuse(s.field());
+  mouse::setText(FORMMSG, screen::center(why, kFormMessageWidth));
+  s.displayShows();
+  const uint8_t noEscape = MOUSESTATE.NOESCAPE;
+  mouse::clearEventPart(MOUSESTATE);
+  MOUSESTATE.NOESCAPE = noEscape;
+  return true;
+}
+
+}  // namespace
+
+int ACCEPT_TEST(screen::Screen& s, int16_t& jump) {
+  pc::Runtime& m = pc::runtime();
+  const mouse::FormMsg message = FORMMSG;
+  bool refused = false;
+  for (;;) {
+    acceptOnce(s, jump);
+    if (!refusedLeaving(s)) break;
+    jump = 0;
+    refused = true;
+  }
+  if (refused) FORMMSG = message;  // the form's own message comes back once the field is left
 
   const int completed = s.field();
   const int hit = MOUSESTATE.HITKIND;
@@ -103,7 +148,7 @@ int ACCEPT_TEST(screen::Screen& s, int16_t& jump) {
     s.select(hit);
   } else if (MOUSESTATE.LASTKEY != dragCode()) {
     s.update(completed);
-    if (hit >= completed + 2 && hit <= s.fieldCount()) {
+    if (hit > completed && hit <= s.fieldCount()) {
       s.select(completed, screen::Completion::kImmediate);
       jump = static_cast<int16_t>(hit);
     }

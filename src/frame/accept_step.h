@@ -3,9 +3,11 @@
 // After it, LASTKEY holds the key that ended the accept (0 when it ended without one: an
 // immediate completion), COMMANDWORD the waiting word (LASTKEY 12), and the screen's next field
 // reflects clicks on field areas: a click on the current field or one above selects it; a click
-// on a field further down walks there, completing each field between in turn (the screen loop's
-// checks run for each) until the clicked one is reached or a key is pressed. Ctrl-Enter
-// completes the form's last field at once; the quit code ends the program through BAILOUT.
+// on a field further down, the next one included, walks there, completing the field being left
+// and each field between in turn (the screen loop's checks run for each) until the clicked one
+// is reached or a key is pressed. Ctrl-Enter completes the form's last field at once; the quit
+// code ends the program through BAILOUT. Neither Ctrl-Enter nor a click leaves a field whose text
+// its picture refuses: the accept starts again there, the reason on the form's message line.
 #pragma once
 
 #include <cstdint>

@@ -30,6 +30,14 @@ void FORMMESSAGE(std::string_view text) {
   mouse::setText(FORMMSG, formMessage(FORMACTION.ACTION, text, mouse::textOf(FORMMSG)));
 }
 
+void reportNotWritten(std::string_view text, std::string_view error) {
+  screen::stop(error);
+  const std::string name(mouse::trimmedRight(text));
+  const bool deleting = FORMACTION.ACTION == mouse::Action::kDelete;
+  mouse::setText(FORMMSG, screen::center(name + (deleting ? " was not deleted" : " was not saved"),
+                                         kFormMessageWidth));
+}
+
 void centerFormMessage() {
   mouse::setText(FORMMSG, screen::center(mouse::textOf(FORMMSG), kFormMessageWidth));
 }

@@ -17,6 +17,10 @@ std::string formMessage(mouse::Action action, std::string_view text, std::string
 
 // Sets FORMMSG from ACTION and the text.
 void FORMMESSAGE(std::string_view text);
+// A write the store refused: the stop box shows why (Esc there ends the program), then FORMMSG
+// says that the text (the thing edited) was not saved, or not deleted (ACTION 3). The form stays
+// open with what was typed.
+void reportNotWritten(std::string_view text, std::string_view error);
 // Centres FORMMSG again in its 30 characters (the forms do it before every accept, so that an
 // error text put there is centred too).
 void centerFormMessage();

@@ -27,7 +27,7 @@ bool runToolMenu() {
 
 constexpr WordList kGlobalWords[] = {
     {"CALCULATOR,CALC,F9_KEY,CTRL_C", [] { return call(procedures().MTCALC); }},
-    {"CALENDAR,F8_KEY", [] { return call(procedures().MTCAL); }},
+    {"CALENDAR,F8_KEY,CTRL_L", [] { return call(procedures().MTCAL); }},
 };
 
 constexpr WordList kMainWords[] = {

@@ -22,9 +22,11 @@ bool allBlank(std::span<const std::string> fields) {
 
 }  // namespace
 
-FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress) {
+FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress,
+                        const geo::AirportTable* airports) {
   FlightCsv out;
-  const Encoding encoding = detectEncoding(bytes);
+  out.encoding = detectEncoding(bytes);
+  const Encoding encoding = out.encoding.encoding;
   CsvReader reader(bytes);
   std::optional<ColumnPlaces> places;
   bool headerSeen = false;
@@ -53,8 +55,10 @@ FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress) {
       if (!places) return out;
       continue;
     }
-    if (checkFlightRow(*places, reader.fields(), encoding, reader.line(), out.problems, record)) {
+    if (checkFlightRow(*places, reader.fields(), encoding, reader.line(), out.problems, record,
+                       airports)) {
       out.flights.push_back(record);
+      out.lines.push_back(reader.line());
     }
     if (progress && ++rows % kRowsPerProgress == 0) {
       progress(reader.offset(), bytes.size());

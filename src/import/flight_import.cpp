@@ -1,7 +1,9 @@
 #include "import/flight_import.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "import/flight_csv.h"
@@ -68,6 +70,48 @@ std::vector<decl::AirlinesRecord> missingCompanies(DataFile& airlines, bool pres
   return missing;
 }
 
+std::string bytesOf(const decl::FlightsRecord& f) {
+  return {reinterpret_cast<const char*>(&f), sizeof f};
+}
+
+// The rows (by their place in the file) equal in every field to an entry of the log, which is
+// read once; in the file's order.
+std::vector<size_t> rowsInTheLog(DataFile& flights, const decl::FlightsRecord& buffer,
+                                 const std::vector<decl::FlightsRecord>& rows) {
+  std::unordered_map<std::string, std::vector<size_t>> rowsOf;
+  for (size_t k = 0; k < rows.size(); ++k) rowsOf[bytesOf(rows[k])].push_back(k);
+  std::vector<size_t> found;
+  flights.set();
+  while (!rowsOf.empty() && flights.next()) {
+    const auto it = rowsOf.find(bytesOf(buffer));
+    if (it == rowsOf.end()) continue;
+    found.insert(found.end(), it->second.begin(), it->second.end());
+    rowsOf.erase(it);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Lists the duplicate rows in the report and, when they are to be skipped, takes them out.
+void sortOutDuplicates(FlightCsv& rows, const std::vector<size_t>& duplicate, Duplicates policy,
+                       ImportReport& report) {
+  for (const size_t k : duplicate) {
+    report.duplicates.add({rows.lines[k], "", "the same entry is already in the log"});
+  }
+  if (policy != Duplicates::kSkip || duplicate.empty()) return;
+  std::vector<decl::FlightsRecord> kept;
+  kept.reserve(rows.flights.size() - duplicate.size());
+  size_t next = 0;
+  for (size_t k = 0; k < rows.flights.size(); ++k) {
+    if (next < duplicate.size() && duplicate[next] == k) {
+      ++next;
+      continue;
+    }
+    kept.push_back(rows.flights[k]);
+  }
+  rows.flights = std::move(kept);
+}
+
 // A staged copy of a data file with records added (the folder's file copied, or a new one); the
 // names of its data and key files join those to switch.
 Status stage(store::StagedFiles& staged, const store::FileDecl& decl, bool present, void* buffer,
@@ -91,16 +135,21 @@ Status stage(store::StagedFiles& staged, const store::FileDecl& decl, bool prese
 }  // namespace
 
 ImportReport importFlights(std::string_view csv, const std::string& folder, ProgressLine& progress,
-                           const std::function<void()>& stepProbe) {
+                           Duplicates duplicates, const std::function<void()>& stepProbe,
+                           const geo::AirportTable* airports) {
   ImportReport report;
   const auto step = [&] {
     if (stepProbe) stepProbe();
   };
-  FlightCsv rows = readFlightCsv(csv, [&](uint64_t done, uint64_t total) {
-    progress.update(done * kReadingShare / std::max<uint64_t>(total, 1),
-                    kReadingShare + kWritingShare);
-    step();
-  });
+  FlightCsv rows = readFlightCsv(
+      csv,
+      [&](uint64_t done, uint64_t total) {
+        progress.update(done * kReadingShare / std::max<uint64_t>(total, 1),
+                        kReadingShare + kWritingShare);
+        step();
+      },
+      airports);
+  report.encoding = rows.encoding;
   if (!rows.problems.empty()) {
     report.problems = std::move(rows.problems);
     return report;
@@ -129,6 +178,15 @@ ImportReport importFlights(std::string_view csv, const std::string& folder, Prog
   bool flightsPresent = false, airlinesPresent = false;
   if (Status s = hold(flights, flightsPresent); !s) return fail(s, decl::FLIGHTS_DECL.fileName);
   if (Status s = hold(airlines, airlinesPresent); !s) return fail(s, decl::AIRLINES_DECL.fileName);
+
+  if (flightsPresent && duplicates != Duplicates::kKeep) {
+    sortOutDuplicates(rows, rowsInTheLog(flights, fli, rows.flights), duplicates, report);
+    if (duplicates == Duplicates::kRefuse && !report.duplicates.empty()) {
+      report.refusedForDuplicates = true;
+      return report;
+    }
+    if (rows.flights.empty()) return report;
+  }
 
   const std::vector<decl::AirlinesRecord> added =
       missingCompanies(airlines, airlinesPresent, air, rows.flights);

@@ -62,6 +62,33 @@ bool isDigits(std::string_view s) {
   return true;
 }
 
+// A whole number as people write one: digits, or digits in groups of three parted by commas
+// ("12,345"); the digits alone, or nullopt for anything else ("1.5", "2,5", ",").
+std::optional<std::string> wholeNumber(std::string_view text) {
+  if (isDigits(text)) return std::string(text);
+  const size_t first = text.find(',');
+  if (first == std::string_view::npos || first == 0 || first > 3) return std::nullopt;
+  std::string digits(text.substr(0, first));
+  if (!isDigits(digits)) return std::nullopt;
+  for (size_t at = first; at < text.size(); at += 4) {
+    const std::string_view group = text.substr(at + 1, 3);
+    if (text[at] != ',' || group.size() != 3 || !isDigits(group)) return std::nullopt;
+    digits += group;
+  }
+  return digits;
+}
+
+// A spreadsheet runs a cell that starts with one of these; the report writer's export puts an
+// apostrophe before such a value, which is taken off here (and only before them).
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
+void withoutFormulaGuard(std::string& value) {
+  if (value.size() > 1 && value[0] == '\'' &&
+      kFormulaStarts.find(value[1]) != std::string_view::npos) {
+    value.erase(0, 1);
+  }
+}
+
 // yyyy-mm-dd in the form's own order, mm/dd/yyyy; other text as it is.
 std::string inFormOrder(std::string_view date) {
   const size_t first = date.find('-');
@@ -119,7 +146,12 @@ std::optional<std::string> takeValue(const ColumnCheck& check, std::string_view 
       return std::nullopt;
     }
     case Picture::Kind::kNumber: {
-      const auto number = screen::parse(p, bare);
+      const std::optional<std::string> digits = wholeNumber(bare);
+      if (!digits) {
+        return quoted(value) + " is not a whole number " + check.numberRange +
+               " (thousands parted by commas: 12,345)";
+      }
+      const auto number = screen::parse(p, *digits);
       if (!number) return quoted(value) + " is not a number " + check.numberRange;
       storeNumber(record, field, static_cast<int32_t>(number->number));
       return std::nullopt;
@@ -154,11 +186,33 @@ void takeDefault(const ColumnCheck& check, decl::FlightsRecord& record) {
   }
 }
 
+// Miles left out: those between the row's airports when it is a flight and both are known; why
+// not otherwise.
+std::optional<std::string> takeComputedMiles(const ColumnCheck& check,
+                                             const geo::AirportTable* airports,
+                                             decl::FlightsRecord& record) {
+  constexpr std::string_view kRequired = "blank, but required";
+  if (!airports || !airports->problem().empty() || record.TYPE[0] != 'A') {
+    return std::string(kRequired);
+  }
+  const std::string_view from(record.FROM, sizeof record.FROM);
+  const std::string_view to(record.DESTINATION, sizeof record.DESTINATION);
+  for (const std::string_view code : {from, to}) {
+    if (withoutBlanks(code).empty()) return std::string(kRequired);
+    if (!airports->find(code)) {
+      return std::string(kRequired) + ": " + quoted(withoutBlanks(code)) +
+             " is no known airport to compute them from";
+    }
+  }
+  storeNumber(record, *check.field, *airports->miles(from, to));
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool checkFlightRow(const ColumnPlaces& places, std::span<const std::string> fields,
-                    Encoding encoding, int line, ProblemList& problems,
-                    decl::FlightsRecord& record) {
+                    Encoding encoding, int line, ProblemList& problems, decl::FlightsRecord& record,
+                    const geo::AirportTable* airports) {
   if (fields.size() != places.fieldCount) {
     problems.add({line, "",
                   "has " + std::to_string(fields.size()) + " fields; the header has " +
@@ -168,11 +222,13 @@ bool checkFlightRow(const ColumnPlaces& places, std::span<const std::string> fie
   const auto& checks = columnChecks();
   bool good = true;
   std::string value;
+  const ColumnCheck* computed = nullptr;  // a column to compute once the airports are read
   for (size_t k = 0; k < checks.size(); ++k) {
     const ColumnCheck& check = checks[k];
     const std::string_view column = check.column->name;
     const int at = places.fieldOf[k];
     if (at < 0) {
+      if (check.column->fromAirports) computed = &check;
       takeDefault(check, record);
       continue;
     }
@@ -181,7 +237,9 @@ bool checkFlightRow(const ColumnPlaces& places, std::span<const std::string> fie
       good = false;
       continue;
     }
+    withoutFormulaGuard(value);
     if (withoutBlanks(value).empty()) {
+      if (check.column->fromAirports) computed = &check;
       if (check.column->required) {
         problems.add({line, std::string(column), "blank, but required"});
         good = false;
@@ -191,6 +249,12 @@ bool checkFlightRow(const ColumnPlaces& places, std::span<const std::string> fie
     }
     if (auto refused = takeValue(check, value, record)) {
       problems.add({line, std::string(column), std::move(*refused)});
+      good = false;
+    }
+  }
+  if (computed && good) {
+    if (auto refused = takeComputedMiles(*computed, airports, record)) {
+      problems.add({line, std::string(computed->column->name), std::move(*refused)});
       good = false;
     }
   }

@@ -19,12 +19,14 @@ std::string describe(const Problem& p) {
   return out + ": " + p.reason;
 }
 
-std::vector<std::string> describe(const ProblemList& problems) {
+std::vector<std::string> describe(const ProblemList& problems, std::string_view one,
+                                  std::string_view many) {
   std::vector<std::string> lines;
   for (const Problem& p : problems.listed()) lines.push_back(describe(p));
   const size_t more = problems.count() - problems.listed().size();
   if (more > 0) {
-    lines.push_back("... and " + withSeparators(more) + " more problem" + (more == 1 ? "" : "s"));
+    lines.push_back("... and " + withSeparators(more) + " more " +
+                    std::string(more == 1 ? one : many));
   }
   return lines;
 }

@@ -34,8 +34,10 @@ class ProblemList {
 
 // "line 7, miles: ..." (UTF-8).
 std::string describe(const Problem& p);
-// One line per listed problem, then "... and N more problems" when some were not listed.
-std::vector<std::string> describe(const ProblemList& problems);
+// One line per listed problem, then "... and N more problems" when some were not listed (what
+// they are called there may be given: "row", "rows").
+std::vector<std::string> describe(const ProblemList& problems, std::string_view one = "problem",
+                                  std::string_view many = "problems");
 
 // A value as a reason quotes it: in double quotes, code page 437 shown as UTF-8 with the PC's
 // glyphs for control bytes, cut short when it is long.

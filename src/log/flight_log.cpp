@@ -200,7 +200,9 @@ void FlightLog::remove() {
     return !runStopped();
   });
   tables::untagAll();
-  redrawAsAsked();
+  // Always from the file: the rows of deleted records must go, and every tag mark with them.
+  // What a word refused inside the form left in TABLEREDRAW is no concern of the table's.
+  t.rebuildFromFirstEntry();
 }
 
 void FlightLog::namedCommand() {

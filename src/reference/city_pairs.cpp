@@ -43,10 +43,10 @@ constexpr Text kTableTexts[] = {
     {4, 20, "To", kWhiteOnBlue},       {4, 26, "Miles", kWhiteOnBlue},
     {4, 34, "Airline", kWhiteOnBlue},
 };
+// The blue inside first: the frame drawn over it keeps its right column (column 50).
 constexpr screen::Box kTableBoxes[] = {
-    {.row = 1, .col = 1, .rows = 21, .cols = 50, .frame = kFullBlocks},
     {.row = 3, .col = 2, .rows = 19, .cols = 49, .fill = kWhiteOnBlue},
-    {.row = 3, .col = 50, .rows = 18, .cols = 1, .frame = kFullBlocks, .attr = kWhiteOnBlue},
+    {.row = 1, .col = 1, .rows = 21, .cols = 50, .frame = kFullBlocks},
 };
 
 const screen::Field kTableFields[] = {
@@ -116,13 +116,13 @@ class CityTable : public tables::RecordList {
   }
 
  protected:
-  // Any key but those that edit it empties the "Jump to" text.
+  // Any key but those that edit it empties the "Jump to" text, and so does any move of the bar:
+  // while there is text, even a move within the page comes back here.
   void keyAtBar(int k) override {
-    if (locatorKey(k) || typed_ == 0) return;
-    typed_ = 0;
-    jumpText.fill(' ');
-    screen().display(kJumpField);
+    if (!locatorKey(k)) forgetJump();
   }
+  bool followsBarMoves() const override { return typed_ != 0; }
+  void barMoved() override { forgetJump(); }
 
   void barKey(int k) override {
     if (locatorKey(k)) {
@@ -169,6 +169,13 @@ class CityTable : public tables::RecordList {
       t.page().clear();
       t.fillFromPosition();
     }
+  }
+
+  void forgetJump() {
+    if (typed_ == 0) return;
+    typed_ = 0;
+    jumpText.fill(' ');
+    screen().display(kJumpField);
   }
 
   int typed_ = 0;

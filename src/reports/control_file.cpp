@@ -1,10 +1,12 @@
 #include "reports/control_file.h"
 
 #include <string>
+#include <string_view>
 
 #include "reports/report_request.h"
+#include "runtime/pc/replaced_file.h"
 #include "runtime/screen/services.h"
-#include "runtime/store/text_file.h"
+#include "runtime/store/error_words.h"
 
 namespace wb::reports {
 namespace {
@@ -31,14 +33,17 @@ bool ARFWRITE() {
       entry(control_key::kDestination, textOf(REPORTDEST)),
       entry(control_key::kVariable, quoted(kSelectedField) + ' ' + quoted(textOf(SELECTEDPROGRAM))),
   };
-  store::TextFile file;
-  store::Status status = file.create(std::string(kControlFile));
-  for (const std::string& line : lines) {
-    if (status) status = file.append(line);
+  std::string bytes;
+  for (std::string_view line : lines) {
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    bytes.append(line).append("\r\n");
   }
-  if (status) status = file.close();
-  if (status) return true;
-  screen::stop("Cannot write " + std::string(kControlFile) + ": " + std::string(status.text()));
+  // A new file renamed over the old one: a link named SPECS.ARF is replaced, never written
+  // through.
+  const int error = pc::replaceFileWith(std::string(kControlFile), bytes);
+  if (error == 0) return true;
+  // The cause in words ("is a folder"), not the store's code.
+  screen::stop("Cannot write " + std::string(kControlFile) + ": " + store::errorWords(error));
   return false;
 }
 

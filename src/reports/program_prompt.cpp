@@ -1,5 +1,7 @@
 #include "reports/program_prompt.h"
 
+#include <string_view>
+
 #include "frame/open_screen.h"
 #include "frame/screen_loop.h"
 #include "frame/screen_names.h"
@@ -7,6 +9,7 @@
 #include "mouse/window_style.h"
 #include "reports/report_request.h"
 #include "reports/report_starters.h"
+#include "runtime/screen/services.h"
 
 namespace wb::reports {
 namespace {
@@ -55,6 +58,14 @@ void askProgramThenRun(void (*starter)()) {
       continue;
     }
     if (s.field() == kEndField) {
+      // The code goes between double quotes in the control file, where a quote of its own
+      // would end it early: refused, and the code is edited again.
+      if (std::string_view(SELECTEDPROGRAM.data(), SELECTEDPROGRAM.size()).find('"') !=
+          std::string_view::npos) {
+        screen::beep();
+        s.select(kCodeField);
+        continue;
+      }
       starter();
       return;
     }

@@ -3,7 +3,8 @@
 // bottom line, "TABLIX A=SPECS.ARF" runs as a child program (found beside the program, then on
 // PATH, ignoring case; no shell) and is waited for, and the clearing window closes: the display
 // is exactly as it was. The data files stay open meanwhile. Whatever the report writer does is
-// its own business; only a report writer that cannot be started is told in the stop box.
+// its own business; a report writer that cannot be started, ends with a status other than 0 or
+// is ended by a signal is told in the stop box.
 #pragma once
 
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "tables/empty_table.h"
 
 #include <string_view>
+#include <vector>
 
 #include "frame/accept_step.h"
 #include "frame/globals.h"
@@ -36,6 +37,19 @@ const screen::ScreenDef kNotice{.rows = 11,
 // The Add button: the label inside its frame.
 constexpr mouse::ClickRecord kGroup[] = {mouse::framedButton(7, 9, 3, 9)};
 
+// The notice answers to its Add button and, around it, to the calling screen's own words, which
+// act at once: the button joins the caller's group, placed where the notice shows it.
+std::vector<mouse::ClickRecord> noticeGroup(const screen::Screen& notice,
+                                            const screen::Screen& caller,
+                                            mouse::ClickGroup callerGroup) {
+  mouse::ClickRecord add = kGroup[0];
+  add.row = static_cast<uint8_t>(add.row + notice.row() - caller.row());
+  add.col = static_cast<uint8_t>(add.col + notice.col() - caller.col());
+  std::vector<mouse::ClickRecord> group{add};
+  group.insert(group.end(), callerGroup.begin(), callerGroup.end());
+  return group;
+}
+
 bool commandIs(std::string_view word) {
   std::string_view w(MOUSESTATE.COMMANDWORD.data(), MOUSESTATE.COMMANDWORD.size());
   while (!w.empty() && w.back() == ' ') w.remove_suffix(1);
@@ -63,7 +77,9 @@ int EMPTYTABLE(screen::Screen& caller, mouse::ClickGroup callerGroup) {
       screen::Screen notice(kNotice,
                             {caller.row() + kNoticeRow - 1, caller.col() + kNoticeCol - 1});
       notice.display();
-      mouse::SETCLMGROUP(kGroup, notice.row(), notice.col());
+      mouse::SETCLMGROUP(noticeGroup(notice, caller, callerGroup), caller.row(), caller.col());
+      // A key code 3 without a place is the Alt-letter of no button (the kit has chirped).
+      MOUSESTATE.CLICKROW = 0;
       for (;;) {
         k = m.ask();
         if (k != key::kF + 1) break;
@@ -88,6 +104,7 @@ int EMPTYTABLE(screen::Screen& caller, mouse::ClickGroup callerGroup) {
                          row >= caller.row() + kNoticeRow - 1 + kNotice.rows ||
                          col < caller.col() + kNoticeCol - 1 ||
                          col >= caller.col() + kNoticeCol - 1 + kNotice.cols;
+    if (k == frame::code::kFieldClick && row == 0) continue;
     if (k == frame::code::kFieldClick && outside) return kEmptyAside;
     if (k == frame::code::kWord) return kEmptyWord;
     if (k == key::kEsc || k == key::kCtrlEsc || k == frame::code::kCancel) return kEmptyLeave;

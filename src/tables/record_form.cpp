@@ -18,6 +18,7 @@ using frame::FORMACTION;
 using frame::MOUSESTATE;
 namespace key = pc::key;
 
+constexpr int kFirstEntryField = 2;  // after the start field
 constexpr std::string_view kRecord = "Record";
 
 }  // namespace
@@ -59,7 +60,7 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
       // Ok completes the last field without passing the ones between: their checks run here.
       if (FORMACTION.ACTION != mouse::Action::kDelete) {
         bool refused = false;
-        for (int f = 2; f < form.writeField && !refused; ++f) {
+        for (int f = kFirstEntryField; f < form.writeField && !refused; ++f) {
           if (!form.check(f)) {
             screen::beep();
             s.select(f);
@@ -74,8 +75,14 @@ void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form) {
           continue;
         }
       }
-      const store::Status st = form.write();
-      if (!st.ok()) screen::stop(st.text());
+      if (const store::Status st = form.write(); !st.ok()) {
+        // Nothing was written: the form stays with what was typed, to be written again or
+        // cancelled, and the list hears of no change.
+        frame::reportNotWritten(kRecord, st.text());
+        s.select(FORMACTION.ACTION == mouse::Action::kDelete ? form.confirmField
+                                                             : kFirstEntryField);
+        continue;
+      }
       FORMACTION.ACTION = mouse::Action::kNone;
       return;
     }

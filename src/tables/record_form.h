@@ -30,8 +30,9 @@ struct RecordForm {
   std::function<Missing()> missing = [] { return Missing{}; };
 };
 
-// Runs the form in its open window until it is left or has written. ACTION is 0 after a write
-// (or after a write error the user chose to go on from), unchanged otherwise.
+// Runs the form in its open window until it is left or has written. ACTION is 0 after a write,
+// unchanged otherwise. A write that fails is shown in the stop box; the form then stays open with
+// what was typed and its message line says the record was not saved (or deleted).
 void runRecordForm(frame::OPENSCREEN& window, const RecordForm& form);
 
 }  // namespace wb::tables

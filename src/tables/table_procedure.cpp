@@ -1,6 +1,7 @@
 #include "tables/table_procedure.h"
 
 #include <algorithm>
+#include <span>
 
 #include "frame/accept_step.h"
 #include "frame/globals.h"
@@ -19,10 +20,19 @@ using frame::FORMACTION;
 using frame::MOUSESTATE;
 namespace key = pc::key;
 
-// Add, change and delete requests, the scroll bar's arrows, and copy.
+// Add, change and delete requests, the scroll bar's arrows, and copy; then the keys that move
+// the bar within the page, alerted only for a table that follows those moves.
 constexpr frame::KeyRange kTableKeys[] = {{frame::code::kAdd, frame::code::kDelete},
                                           {key::kCtrlLeft, key::kCtrlRight},
-                                          {key::kPadStar, key::kPadStar}};
+                                          {key::kPadStar, key::kPadStar},
+                                          {key::kHome, key::kUp},
+                                          {key::kEnd, key::kDown}};
+constexpr size_t kBarMoveRanges = 2;
+
+std::span<const frame::KeyRange> tableKeys(bool withBarMoves) {
+  const std::span<const frame::KeyRange> all(kTableKeys);
+  return withBarMoves ? all : all.first(all.size() - kBarMoveRanges);
+}
 
 }  // namespace
 
@@ -78,7 +88,7 @@ void TableProcedure::run() {
     table_.drawScrollBar();
 
     FORMACTION.ACTION = openingAction_;
-    frame::preparePass(*window_, {.alerts = kTableKeys,
+    frame::preparePass(*window_, {.alerts = tableKeys(followsBarMoves()),
                                   .noEscape = noEscape(),
                                   .refresh = frame::PassSetup::Refresh::kNever});
     const int current = s.field();
@@ -102,6 +112,7 @@ void TableProcedure::run() {
     if (MOUSESTATE.HITKIND == mouse::kThumbReleased) {
       table_.targetFromThumb();
       if (table_.target != 0) table_.pageFromRecord();
+      barMoved();
       s.select(bar);
       continue;
     }
@@ -114,7 +125,8 @@ void TableProcedure::run() {
       const int rows = table_.def().rows;
       const int row = (MOUSESTATE.CLICKROW - first) * rows / rows + 1;
       table_.setHighlight(std::clamp(row, 1, std::max(table_.page().count(), 1)));
-      tableClick();
+      // Below the last entry the bar stops on that entry, but the click is not on it.
+      if (row <= table_.page().count()) tableClick();
     }
     if (MOUSESTATE.LASTKEY == frame::code::kWord) {
       namedCommand();
@@ -179,6 +191,7 @@ void TableProcedure::atBar() {
   }
   const int k = MOUSESTATE.LASTKEY;
   keyAtBar(k);
+  if (moveWithinPage(k)) return;
   switch (k) {
     case key::kDown:
     case key::kCtrlLeft:
@@ -200,6 +213,31 @@ void TableProcedure::atBar() {
     return;
   }
   barKey(k);
+}
+
+bool TableProcedure::moveWithinPage(int k) {
+  const int row = table_.highlight();
+  const int last = std::max(table_.page().count(), 1);
+  int to = 0;
+  switch (k) {
+    case key::kHome:
+      to = 1;
+      break;
+    case key::kEnd:
+      to = last;
+      break;
+    case key::kUp:  // on the first row the key scrolls
+      to = row > 1 ? row - 1 : 0;
+      break;
+    case key::kDown:  // on the last entry the key scrolls
+      to = row < last ? row + 1 : 0;
+      break;
+    default:
+      break;
+  }
+  if (to == 0) return false;
+  table_.setHighlight(to);
+  return true;
 }
 
 void TableProcedure::scrollingKey(int k) {

@@ -7,11 +7,12 @@
 //   log.run();                        // until the table is left
 //
 // The cycle: the scroll bar drawn with its thumb; ACTION as it was when the table opened; the
-// alerted keys (add, change, delete, the scroll-bar arrows, copy); one ACCEPT_TEST; then a
-// released thumb pages to the record at its place, a click in the table area moves the bar, a
-// named command goes to namedCommand(), field 1 builds the page, field 2 (the locator field)
-// sends input on, and at the bar field an empty page offers EMPTYTABLE and the scrolling keys
-// scroll. Other keys at the bar go to barKey().
+// alerted keys (add, change, delete, the scroll-bar arrows, copy, and the keys that move the bar
+// for a table that follows its moves); one ACCEPT_TEST; then a released thumb pages to the record
+// at its place, a click in the table area moves the bar, a named command goes to namedCommand(),
+// field 1 builds the page, field 2 (the locator field) sends input on, and at the bar field an
+// empty page offers EMPTYTABLE, the moving keys move the bar and the scrolling keys scroll. Other
+// keys at the bar go to barKey().
 #pragma once
 
 #include <cstdint>
@@ -52,8 +53,13 @@ class TableProcedure {
   virtual void keyAtBar(int key) { (void)key; }
   // A key at the bar that the engine does not take itself (Ins, Enter, Del, the add code ...).
   virtual void barKey(int key) { (void)key; }
-  // A click in the table area, after the bar has moved to the clicked row.
+  // A click on an entry of the table area, after the bar has moved to the clicked row.
   virtual void tableClick() {}
+  // Whether the keys that move the bar within the page (Up, Down, Home, End) must come back to
+  // the table too, which then moves the bar itself (asked before each accept).
+  virtual bool followsBarMoves() const { return false; }
+  // The bar has moved by a released thumb (every other move ends at the bar with its key).
+  virtual void barMoved() {}
   // Whether Esc and cancel must not leave the table (set before each accept).
   virtual bool noEscape() const { return false; }
 
@@ -74,6 +80,9 @@ class TableProcedure {
   // Whether input is about to reach the bar of an empty table that asks what to do.
   bool emptyAtBar();
   void atBar();
+  // Moves the bar as the bar field would for a key it was not let to act on; false when the key
+  // is not one that moves the bar within the page.
+  bool moveWithinPage(int key);
   void scrollingKey(int key);
 
   frame::OPENSCREEN* window_;

@@ -18,7 +18,6 @@ namespace {
 namespace key = pc::key;
 using Outcome = Calendar::Outcome;
 
-constexpr int kFirstYear = 1801, kLastYear = 2099;
 constexpr int kMonthsPerYear = 12;
 constexpr int kSecondsPerDay = 86'400;
 
@@ -86,10 +85,21 @@ bool isDoubleClick(int64_t firstTick, int64_t secondTick) {
   return 2 * apart * kSecondsPerDay < pc::kTicksPerDay;
 }
 
-void Calendar::open(std::string_view fieldText, int32_t today) {
+Years twoDigitYears() {
+  constexpr int kTwoDigitYears = 100;
+  Years years{screen::fullYear(0), screen::fullYear(0)};
+  for (int y = 1; y < kTwoDigitYears; ++y) {
+    years.first = std::min(years.first, screen::fullYear(y));
+    years.last = std::max(years.last, screen::fullYear(y));
+  }
+  return years;
+}
+
+void Calendar::open(std::string_view fieldText, int32_t today, Years years) {
+  years_ = years;
   date_ = dateInField(fieldText);
-  if (date_ == 0) date_ = lastDate_;
-  if (date_ == 0) date_ = std::clamp(today, pc::kFirstDay, pc::kLastDay);
+  if (!within(date_)) date_ = lastDate_;
+  if (!within(date_)) date_ = std::clamp(today, firstDay(), lastDay());
   lastDayClick_.reset();
 }
 
@@ -142,7 +152,7 @@ Outcome Calendar::turnMonths(int months) {
 }
 
 Outcome Calendar::toMonth(int month, int year) {
-  if (year < kFirstYear || year > kLastYear) return Outcome::kRefused;
+  if (year < years_.first || year > years_.last) return Outcome::kRefused;
   const int day = std::min(pc::dayOf(date_), pc::daysInMonth(month, year));
   date_ = pc::dateOf(month, day, year);
   return Outcome::kNextPass;
@@ -150,9 +160,17 @@ Outcome Calendar::toMonth(int month, int year) {
 
 Outcome Calendar::moveDays(int64_t days) {
   const int64_t moved = date_ + days;
-  if (moved < pc::kFirstDay || moved > pc::kLastDay) return Outcome::kRefused;
+  if (moved < firstDay() || moved > lastDay()) return Outcome::kRefused;
   date_ = static_cast<int32_t>(moved);
   return Outcome::kNextPass;
+}
+
+int32_t Calendar::firstDay() const {
+  return std::max(pc::dateOf(1, 1, years_.first), pc::kFirstDay);
+}
+
+int32_t Calendar::lastDay() const {
+  return std::min(pc::dateOf(12, 31, years_.last), pc::kLastDay);
 }
 
 Outcome Calendar::clickDay(int day, int64_t nowTicks) {

@@ -3,8 +3,9 @@
 // shown and the jump's number of days carry over from call to call). Nothing here draws.
 //
 // The chosen day always lies in the month shown: turning to a month that lacks the day (January
-// 31, then the next month) chooses that month's last day. Moves stop at January 1801 and
-// December 2099, the range of the day numbers, with Outcome::kRefused.
+// 31, then the next month) chooses that month's last day. Moves stop at the ends of the years
+// it opened with, with Outcome::kRefused: January 1801 and December 2099, the range of the day
+// numbers, or, for a date field, the years its two-digit year reads back as.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,15 @@ inline constexpr std::string_view kJumpBackWord = "\xC4";
 // on over midnight), are a double click: less than half a second apart.
 bool isDoubleClick(int64_t firstTick, int64_t secondTick);
 
+// The years the calendar may show, both included.
+struct Years {
+  int first, last;
+};
+inline constexpr Years kDayNumberYears{1801, 2099};
+// The years a date field takes a two-digit year for: what the calendar pastes there reads back
+// as the date it showed only within them.
+Years twoDigitYears();
+
 class Calendar {
  public:
   enum class Outcome {
@@ -39,8 +49,8 @@ class Calendar {
   // its digits MMDDYY) and today's day number. The field's text chooses the day when it reads as
   // MMDDYY (two-digit years as date fields take them: 00-68 2000 on, 69-99 1900s), as m/d/y, or
   // as a day number; otherwise the calendar opens on the date it showed when last left, or on
-  // today the first time.
-  void open(std::string_view fieldText, int32_t today);
+  // today the first time. A date outside the years is passed over (today is brought within).
+  void open(std::string_view fieldText, int32_t today, Years years = kDayNumberYears);
 
   // A key code of the runtime: Enter pastes; PgDn and PgUp turn a month, Home and End go to
   // January and December of the shown year; the arrows move a day or a week, turning the page
@@ -76,10 +86,14 @@ class Calendar {
   Outcome toMonth(int month, int year);
   Outcome moveDays(int64_t days);
   Outcome clickDay(int day, int64_t nowTicks);
+  int32_t firstDay() const;
+  int32_t lastDay() const;
+  bool within(int32_t date) const { return date >= firstDay() && date <= lastDay(); }
 
   int32_t date_ = 0;      // the chosen day, a day number
   int32_t lastDate_ = 0;  // 0 until the calendar was first left
   int jumpDays_ = 0;
+  Years years_ = kDayNumberYears;
   std::optional<int64_t> lastDayClick_;  // tick of the last click on a day since opening
 };
 

@@ -14,6 +14,7 @@
 #include "runtime/pc/new_run.h"
 #include "runtime/pc/runtime.h"
 #include "runtime/screen/help.h"
+#include "runtime/screen/picture.h"
 #include "runtime/screen/services.h"
 #include "tools/calendar.h"
 
@@ -105,10 +106,18 @@ constexpr ButtonBox kCalendarButtons[] = {{17, 3, 14}, {17, 18, 13}, {17, 32, 5}
 constexpr Text kJumpSigns[] = {{18, 34, "+", kRedOnGrey}, {21, 34, "\xC4", kRedOnGrey}};
 
 constexpr Text kFixedTexts[] = {
-    {3, 4, "Su", kBlackOnCyan},  {3, 9, "Mo", kBlackOnCyan},  {3, 14, "Tu", kBlackOnCyan},
-    {3, 19, "We", kBlackOnCyan}, {3, 24, "Th", kBlackOnCyan}, {3, 28, "Fr", kBlackOnCyan},
-    {3, 34, "Sa", kBlackOnCyan}, {18, 5, "Next month"},       {18, 20, "next Year"},
-    {21, 5, "Last month"},       {21, 20, "last yeaR"},
+    // Each weekday's name stands over the two digits of its days.
+    {3, cellCol(0) + 1, "Su", kBlackOnCyan},
+    {3, cellCol(1) + 1, "Mo", kBlackOnCyan},
+    {3, cellCol(2) + 1, "Tu", kBlackOnCyan},
+    {3, cellCol(3) + 1, "We", kBlackOnCyan},
+    {3, cellCol(4) + 1, "Th", kBlackOnCyan},
+    {3, cellCol(5) + 1, "Fr", kBlackOnCyan},
+    {3, cellCol(6) + 1, "Sa", kBlackOnCyan},
+    {18, 5, "Next month"},
+    {18, 20, "next Year"},
+    {21, 5, "Last month"},
+    {21, 20, "last yeaR"},
 };
 
 constexpr size_t kRuleTexts = kWeeks + 1, kBarTexts = kWeeks * (kWeekdays - 1);
@@ -219,9 +228,26 @@ Calendar& calendar() {
 [[maybe_unused]] const bool registered = pc::onNewRun([] { calendar() = Calendar{}; });
 
 // CONTENTS of FIELD on the screen the calendar was called over.
-std::string callingFieldText() {
+// The calling screen's current field: its text, and the years the calendar may show for it
+// (what a date field can read back of the date pasted into it).
+struct CallingField {
+  std::string text;
+  Years years = kDayNumberYears;
+};
+CallingField callingField() {
   const screen::Screen* s = screen::currentScreen();
-  return s ? s->contents(s->field()) : std::string{};
+  if (!s) return {};
+  const int n = s->field();
+  CallingField f{s->contents(n)};
+  if (n >= 1 && n <= s->fieldCount()) {
+    const screen::Field& def = s->def().fields[static_cast<size_t>(n - 1)];
+    const auto picture = screen::Picture::parse(def.picture);
+    if (def.kind == screen::FieldKind::kEntry && picture &&
+        picture->kind == screen::Picture::Kind::kDate) {
+      f.years = twoDigitYears();
+    }
+  }
+  return f;
 }
 
 // What the calendar changes while it runs and puts back on every way out: NumLock (off, so
@@ -318,7 +344,8 @@ bool jumpConfirmed(std::string_view direction, Calendar& cal) {
 
 void MTCAL() {
   Calendar& cal = calendar();
-  cal.open(callingFieldText(), pc::machine().clock().today());
+  const CallingField calling = callingField();
+  cal.open(calling.text, pc::machine().clock().today(), calling.years);
   Visit visit(cal);
   // The calling screen's own alerted keys must not end the calendar's accepts.
   pc::runtime().clearAlerts();

@@ -5,8 +5,10 @@
 // PgUp turn a month, Home and End go to January and December; the buttons turn months and years
 // and open the jump window ("+" ahead, "─" back by a number of days). Enter, or two clicks on day
 // cells less than half a second apart, types the chosen date into the calling field as MMDDYY
-// and Enter; Esc, a right click or Ctrl-Esc leave typing nothing. NumLock is off while it runs
-// (the keypad gives arrows) and comes back as it was; the help file is the calendar's own.
+// and Enter; Esc, a right click or Ctrl-Esc leave typing nothing. Called from a date field it
+// keeps to the years whose two digits that field reads back as them, and chirps at their ends.
+// NumLock is off while it runs (the keypad gives arrows) and comes back as it was; the help file is
+// the calendar's own.
 #pragma once
 
 namespace wb::tools {

@@ -5,6 +5,9 @@
 #include <span>
 #include <string_view>
 
+#include "frame/accept_step.h"
+#include "frame/globals.h"
+#include "mouse/mouse_kit.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
 #include "runtime/pc/new_run.h"
@@ -80,6 +83,20 @@ constexpr Box kBackgroundFrame[] = {pickerFrame(kBackgroundWidth)};
 constexpr ScreenDef kForeground = pickerScreen(kForegroundFrame, kForegroundTexts);
 constexpr ScreenDef kBackground = pickerScreen(kBackgroundFrame, kBackgroundTexts);
 
+// A click on a swatch gives the field click with the swatch's colour + 1 as its code; the
+// background picker uses the first eight.
+constexpr uint8_t kSwatchArea = 1;
+constexpr auto swatchAreas() {
+  std::array<mouse::ClickRecord, kForegroundColors> map{};
+  for (int k = 0; k < kForegroundColors; ++k) {
+    map[static_cast<size_t>(k)] =
+        mouse::fieldArea(kSwatchRow, static_cast<uint8_t>(kFirstSwatchCol + kStep * k), kSwatchArea,
+                         1, 2, static_cast<uint8_t>(k + 1));
+  }
+  return map;
+}
+constexpr auto kSwatchAreas = swatchAreas();
+
 // A frame around two cells that keeps the swatch beneath them.
 constexpr Text kSelectorTexts[] = {
     {1, 1, "\xDA\xC4\xC4\xBF"}, {2, 1, "\xB3"}, {2, 4, "\xB3"}, {3, 1, "\xC0\xC4\xC4\xD9"}};
@@ -103,8 +120,11 @@ int PICK_COLOR(int position) {
   const uint8_t onEntry = PICKEDCOLOR;
   const bool foreground = position > kLastBackgroundPosition;
   const int first = kFirstSelectorCol;
-  const int last = first + kStep * ((foreground ? kForegroundColors : kBackgroundColors) - 1);
+  const int colors = foreground ? kForegroundColors : kBackgroundColors;
+  const int last = first + kStep * (colors - 1);
   Screen picker(foreground ? kForeground : kBackground);
+  mouse::SETCLMGROUP(std::span(kSwatchAreas).first(static_cast<size_t>(colors)), picker.row(),
+                     picker.col());
 
   int col = kStep * PICKEDCOLOR + first;
   // A stored colour that no swatch shows (the file holds any byte): start on the first one.
@@ -123,7 +143,12 @@ int PICK_COLOR(int position) {
     switch (k) {
       case key::kEnter:
         return 1;
+      case frame::code::kFieldClick:
+        if (frame::MOUSESTATE.HITKIND != kSwatchArea) continue;
+        PICKEDCOLOR = static_cast<uint8_t>(frame::MOUSESTATE.HITCODE - 1);
+        return 1;
       case key::kEsc:
+      case frame::code::kCancel:  // a right click
         PICKEDCOLOR = onEntry;
         return 0;
       case key::kRight:

@@ -37,8 +37,10 @@ const ScreenDef& makeNotice() {
   static const Text texts[] = {
       {2, 2, title},
       {5, 7, "Your color changes have been accepted."},
-      {7, 7, "You must quit and restart the program"},
-      {8, 7, "for the color changes to take effect."},
+      {7, 7, "The screens show them now, and every"},
+      {8, 7, "start of the program will too."},
+      {10, 7, "Esc goes back to the log; Enter or a"},
+      {11, 7, "click on Quit ends the program."},
       {13, 22, "  Quit  "},
   };
   static const ScreenDef def{.rows = 16,

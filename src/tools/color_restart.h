@@ -1,6 +1,6 @@
-// RESTARTCOLOR: the notice after the colours were stored, from which the program is ended: any
-// key on it but Esc, Ctrl-Enter, or a click on "  Quit  " ends the program; Esc, Ctrl-Esc and
-// cancel return.
+// RESTARTCOLOR: the notice after the colours were stored, which says that they show at once and
+// at every start: any key on it but Esc, Ctrl-Enter, or a click on "  Quit  " ends the program;
+// Esc, Ctrl-Esc and cancel return.
 #pragma once
 
 #include "mouse/click_group.h"

@@ -1,6 +1,7 @@
 #include "tools/color_setup.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "frame/open_screen.h"
 #include "frame/screen_loop.h"
 #include "frame/words.h"
+#include "mouse/window_style.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
 #include "runtime/pc/new_run.h"
@@ -44,15 +46,24 @@ Map recordBuffer() {
   return map;
 }
 
+// The map in force, and everything on the display shown through it: no window is left half in
+// the old colours.
 void putInForce(const Map& map) {
-  pc::machine().display().colorMap().set(map);
+  pc::Display& display = pc::machine().display();
+  display.colorMap().set(map);
+  display.remapAll();
 }
 
-// PUT of record 1; true when it is stored. A failure shows the stop box with the store's text.
+// PUT of record 1; true when it is stored. A failure shows the stop box naming the file and
+// the store's text: the colours stay in force for this run only.
 bool store(const Map& map) {
   std::copy(map.begin(), map.end(), COLOR_REC.COLOR_PALT);
   const store::Status status = COLOR.put();
-  if (!status) screen::stop(status.text());
+  if (!status) {
+    screen::stop("Your color changes were not saved: " +
+                 std::filesystem::path(COLOR.path()).filename().string() + ": " +
+                 std::string(status.text()) + ". They stay in force until the program ends.");
+  }
   return status.ok();
 }
 
@@ -61,7 +72,8 @@ class SetupWindow {
  public:
   void open() {
     window_.reset();
-    window_.emplace(colorSetupScreen(), 0, colorSetupMap());
+    // It covers the whole display: the words of the screen below are not ghosted onto it.
+    window_.emplace(colorSetupScreen(), mouse::style::kNoGhost, colorSetupMap());
   }
   void close() { window_.reset(); }
   frame::OPENSCREEN& operator*() { return *window_; }
@@ -93,16 +105,23 @@ void runSetup() {
                        {.alerts = kSetupKeys, .refresh = frame::PassSetup::Refresh::kNever});
     screen::Screen& s = window.screen();
     // Cancel: nothing stored, the new colours stay in force until the program ends.
-    if (frame::ACCEPT_TEST(s, jump) == 1) return;
+    if (frame::ACCEPT_TEST(s, jump) == 1) {
+      window.close();
+      putInForce(workingMap);
+      return;
+    }
     if (MOUSESTATE.LASTKEY == frame::code::kWord) {
       frame::handleWord();
       continue;
     }
     if (s.keyCode() == key::kEsc) {
-      if (store(workingMap)) stored = workingMap;
+      const bool saved = store(workingMap);
       window.close();
       putInForce(workingMap);
       COLOR.close();
+      // Unsaved colours are the ones to go on with: a restart would lose them.
+      if (!saved) return;
+      stored = workingMap;
       RESTARTCOLOR();
       // The user stays: back to the screen below with the colours COLOR.DAT holds.
       putInForce(stored);

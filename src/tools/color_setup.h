@@ -3,7 +3,8 @@
 // the colour setup: a colour use chosen in the menu (Enter or a click) opens the colour picker,
 // and the colour taken is in force at once; Restore Defaults puts the designed colours back and
 // stores them; Esc stores the map and shows the restart notice; Ctrl-Esc or a right click leave
-// without storing, the new colours in force until the program ends.
+// without storing, the new colours in force until the program ends. Whichever way the setup is
+// left, the screen below shows again whole in the colours in force.
 #pragma once
 
 #include <array>

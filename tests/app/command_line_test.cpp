@@ -12,6 +12,7 @@ struct Case {
   std::vector<std::string> args;
   RunMode mode;
   std::vector<std::string> operands;
+  std::string choice = {};
 };
 
 TEST(CommandLine, ReadsEachFormAndRefusesTheRest) {
@@ -29,6 +30,21 @@ TEST(CommandLine, ReadsEachFormAndRefusesTheRest) {
       {{"--import", "trips.csv", "logs/2026"}, RunMode::kImport, {"trips.csv", "logs/2026"}},
       {{"--import"}, RunMode::kUsageError, {}},
       {{"--import", "a", "b", "c"}, RunMode::kUsageError, {}},
+      {{"--distance", "JFK", "LAX"}, RunMode::kDistance, {"JFK", "LAX"}},
+      {{"--distance", "JFK"}, RunMode::kUsageError, {}},
+      {{"--distance", "JFK", "LAX", "SFO"}, RunMode::kUsageError, {}},
+      {{"--import", "--skip-duplicates", "a.csv"},
+       RunMode::kImport,
+       {"a.csv"},
+       "--skip-duplicates"},
+      {{"--import", "a.csv", "log", "--keep-duplicates"},
+       RunMode::kImport,
+       {"a.csv", "log"},
+       "--keep-duplicates"},
+      {{"--import", "a.csv", "--keep-duplicates", "--skip-duplicates"}, RunMode::kUsageError, {}},
+      {{"--new", "trip", "--skip-duplicates"}, RunMode::kUsageError, {}},
+      {{"--skip-duplicates", "a.csv"}, RunMode::kUsageError, {}},
+      {{"log", "--keep-duplicates"}, RunMode::kUsageError, {}},
       {{"--help", "x"}, RunMode::kUsageError, {}},
       {{"--bogus"}, RunMode::kUsageError, {}},
       {{"a", "b"}, RunMode::kUsageError, {}},
@@ -41,13 +57,20 @@ TEST(CommandLine, ReadsEachFormAndRefusesTheRest) {
       EXPECT_FALSE(line.error.empty());
     } else {
       EXPECT_EQ(line.operands, c.operands);
+      EXPECT_EQ(line.choice, c.choice);
     }
   }
+}
+
+TEST(CommandLine, AChoiceWithTheWrongOptionNamesItsOwn) {
+  EXPECT_EQ(parseCommandLine(std::vector<std::string>{"--new", "trip", "--keep-duplicates"}).error,
+            "--keep-duplicates goes only with --import");
 }
 
 TEST(CommandLine, HelpNamesEveryOption) {
   const std::string text = usageText();
   for (const OptionDef& o : options()) EXPECT_NE(text.find(o.name), std::string::npos) << o.name;
+  for (const ChoiceDef& c : choices()) EXPECT_NE(text.find(c.name), std::string::npos) << c.name;
 }
 
 }  // namespace

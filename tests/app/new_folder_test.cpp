@@ -51,17 +51,40 @@ TEST_F(NewFolder, KeepsAFileTheFolderAlreadyHas) {
   EXPECT_TRUE(fs::exists(root_ / "log" / "DEFAULTS.DAT"));
 }
 
-TEST_F(NewFolder, RefusesAFolderWithALogAndAMissingInstallation) {
+TEST_F(NewFolder, CompletesAFolderWithDataButNoSettingsKeepingItsData) {
+  // What a first start in a plain folder, or an import into a new one, leaves behind.
   fs::create_directories(root_ / "log");
   write(root_ / "log" / "FLIGHTS.DAT", "entries");
+  write(root_ / "log" / "CITIES.DAT", "pairs");
+  const auto made = makeLogFolder(root_ / "log", share_);
+  ASSERT_TRUE(made.ok) << made.message;
+  EXPECT_EQ(read(root_ / "log" / "FLIGHTS.DAT"), "entries");
+  EXPECT_EQ(read(root_ / "log" / "CITIES.DAT"), "pairs");
+  for (const char* name : {"DEFAULTS.DAT", "DBS00001.DEF", "RPT00001.DEF"})
+    EXPECT_TRUE(fs::exists(root_ / "log" / name)) << name;
+}
+
+TEST_F(NewFolder, RefusesAFolderLackingNothingAndAMissingInstallation) {
+  fs::create_directories(root_ / "log");
+  for (const char* name : {"DEFAULTS.DAT", "DBS00001.DEF", "RPT00001.DEF"})
+    write(root_ / "log" / name, "mine");
   const auto withLog = makeLogFolder(root_ / "log", share_);
   EXPECT_FALSE(withLog.ok);
   EXPECT_NE(withLog.message.find("already holds a log"), std::string::npos);
-  EXPECT_FALSE(fs::exists(root_ / "log" / "DEFAULTS.DAT"));
+  EXPECT_EQ(read(root_ / "log" / "DEFAULTS.DAT"), "mine");
 
   const auto noShare = makeLogFolder(root_ / "other", root_ / "nowhere");
   EXPECT_FALSE(noShare.ok);
   EXPECT_FALSE(fs::exists(root_ / "other"));
+}
+
+TEST_F(NewFolder, TellsHowToMakeAFolderWithoutSettingsALog) {
+  fs::create_directories(root_ / "log");
+  write(root_ / "log" / "FLIGHTS.DAT", "entries");
+  EXPECT_NE(notALogFolderHint(root_ / "log", "trips").find("wingbook --new trips"),
+            std::string::npos);
+  ASSERT_TRUE(makeLogFolder(root_ / "log", share_).ok);
+  EXPECT_EQ(notALogFolderHint(root_ / "log", "trips"), "");
 }
 
 TEST_F(NewFolder, RefusesAPathThatIsAFile) {

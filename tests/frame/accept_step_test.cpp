@@ -71,6 +71,65 @@ TEST_F(AcceptTest, AClickFurtherDownWalksThroughTheFieldsBetween) {
   EXPECT_TRUE(s.finished());
 }
 
+TEST_F(AcceptTest, AClickOnTheNextFieldMovesThereAfterTheCurrentOneCompletes) {
+  auto& s = startForm();
+  s.type("AB");
+  form.passes.clear();
+  s.click(kNameRow + 1, kFieldCol + 1);
+  EXPECT_EQ(form.passes, (std::vector<Pass>{{2, code::kFieldClick}, {2, 0}}));
+  EXPECT_EQ(s.cursorRow(), kNameRow + 1);
+  s.type("42");
+  s.key("Enter");
+  EXPECT_EQ(name(), "AB   ");
+  EXPECT_EQ(form.number, 42);
+}
+
+// Ok, and a click on any field, check the field being left as Enter does: text its picture
+// cannot store keeps the user there, typed text and all, and nothing completes.
+TEST_F(AcceptTest, TextAFieldCannotStoreIsNotLeftByOkOrByAClick) {
+  struct Case {
+    const char* how;
+    int row, col;  // where to click; 0 for a key
+  };
+  const Case cases[] = {
+      {"F2", 0, 0},
+      {"Ctrl-Enter", 0, 0},
+      {"Ok", kButtonRow, kOkCol},
+      {"the field above", kNameRow, kFieldCol},
+      {"the field itself", kNameRow + 1, kFieldCol},
+      {"the next field", kNoteRow - 1, kFieldCol},
+      {"a field further down", kNoteRow, kFieldCol},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TestForm f;
+    auto& s = startForm(f);
+    s.type("AB");
+    s.key("Enter");
+    s.type("1.2.3");
+    f.passes.clear();
+    s.advanceTicks(1);
+    const auto bells = s.bells();
+    if (c.row == 0) {
+      s.key(c.how);
+    } else {
+      s.click(c.row, c.col);
+    }
+    EXPECT_GT(s.bells(), bells);
+    EXPECT_TRUE(f.passes.empty());
+    EXPECT_FALSE(f.completed);
+    EXPECT_EQ(f.number, 0);
+    EXPECT_EQ(s.text(kNameRow + 1, kFieldCol, 5), "1.2.3");
+    EXPECT_EQ(s.cursorRow(), kNameRow + 1);
+    s.type("42");  // the typed text is taken as a whole: the next character replaces it
+    s.key("Enter");
+    EXPECT_EQ(f.number, 42);
+    EXPECT_EQ(f.passes, (std::vector<Pass>{{3, key::kEnter}}));
+    run_.reset();
+    pc::startNewRun();
+  }
+}
+
 TEST_F(AcceptTest, AClickOnAFieldAboveStoresTheCurrentOneAndMovesBackAtOnce) {
   auto& s = startForm();
   s.key("Enter");

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "runtime/store/file_system.h"
 #include "startup_fixture.h"
 
 namespace wb::frame {
@@ -28,6 +30,11 @@ constexpr int kGreyOnBlueRow = 22, kGreyOnBlueCol = 1;
 constexpr int kSelectorRow = 5;
 constexpr int selectorCol(int color) {
   return 9 + 3 * color;
+}
+// The swatches: colour k on screen row 6, columns 10 + 3k and 11 + 3k.
+constexpr int kSwatchRow = 6;
+constexpr int swatchCol(int color) {
+  return 10 + 3 * color;
 }
 // The menu's rows: Background 6, Table Bar 8, the divider 16, Restore Defaults 18.
 constexpr int kDividerRow = 16, kRestoreRow = 18, kMenuCol = 10;
@@ -47,8 +54,10 @@ class ColorSetup : public StartupTest {
 
   // WINGBOOK with COLOR.DAT holding the map (the designed colours when none is given), in a
   // new folder or the given one.
+  // COLOR.DAT is reached through colorFiles when given.
   headless::Scenario& start(std::optional<Map> map = std::nullopt,
-                            std::filesystem::path folder = {}) {
+                            std::filesystem::path folder = {},
+                            store::FileSystem& colorFiles = store::systemFiles()) {
     // A run before this one in the test ends, and the next starts as the program would.
     run_.reset();
     testing::closeDataFiles();
@@ -57,6 +66,7 @@ class ColorSetup : public StartupTest {
     auto& s = wingbook(std::move(folder));
     supplyDefaults();
     if (map) storeColorMap(*map);
+    decl::COLOR.setFileSystem(colorFiles);
     s.start();
     return s;
   }
@@ -174,6 +184,55 @@ TEST_F(ColorSetup, RestoreDefaultsByKeyOrClickStoresTheDesignedColoursAtOnce) {
   }
 }
 
+// A disk that takes no writes (mounted read-only), for the files set on it; the rest as the
+// system does it.
+class ReadOnlyDisk : public store::FileSystem {
+ public:
+  int open(const std::string& path, int flags) override { return system().open(path, flags); }
+  void close(int fd) override { system().close(fd); }
+  ssize_t write(int, const void*, size_t, uint64_t) override { return refuse(); }
+  ssize_t writeDurable(int, const void*, size_t, uint64_t) override { return refuse(); }
+  int flush(int, void*, size_t) override { return refuse(); }
+  int truncate(int, uint64_t) override { return refuse(); }
+  int startWriteback(int, uint64_t, uint64_t) override { return refuse(); }
+  int waitWriteback(int) override { return refuse(); }
+  int rename(const std::string&, const std::string&) override { return refuse(); }
+  int link(const std::string&, const std::string&) override { return refuse(); }
+  int remove(const std::string&) override { return refuse(); }
+  int makeFolder(const std::string&) override { return refuse(); }
+  int renameAt(int, const std::string&, int, const std::string&) override { return refuse(); }
+  int removeAt(int, const std::string&, bool) override { return refuse(); }
+  int flushFolder(const std::string&) override { return refuse(); }
+  std::string bootId() override { return system().bootId(); }
+
+ private:
+  static store::FileSystem& system() { return store::systemFiles(); }
+  static int refuse() {
+    errno = EROFS;
+    return -1;
+  }
+};
+
+// A COLOR.DAT that cannot be written: the stop box says the colours were not saved, naming the
+// file; no restart notice follows, and the colours stay in force for the rest of the run.
+TEST_F(ColorSetup, AColourFileThatCannotBeWrittenIsToldAndTheColoursStay) {
+  ReadOnlyDisk disk;
+  auto& s = start(designed(), {}, disk);
+  ASSERT_TRUE(setupShown()) << s.dump();
+  s.key("Enter");  // Background
+  pickRight(3);    // red
+  s.key("Esc");
+  EXPECT_TRUE(shows("were not saved")) << s.dump();
+  EXPECT_TRUE(shows("COLOR.DAT")) << s.dump();
+  EXPECT_FALSE(noticeShown());
+  s.key("Enter");  // go on
+  EXPECT_FALSE(noticeShown()) << s.dump();
+  EXPECT_FALSE(s.finished());
+  EXPECT_EQ(s.attr(kSplashRow, kSplashCol), 0x49) << s.dump();  // light blue on red
+  EXPECT_EQ(stored(), designed());
+  decl::COLOR.setFileSystem(store::systemFiles());
+}
+
 // Right on the last swatch goes round to the first, Left on the first to the last; Home and End
 // go to the ends; Esc keeps the entry's colour and other keys beep.
 TEST_F(ColorSetup, ThePickerGoesRoundAndEscKeepsTheColour) {
@@ -216,6 +275,44 @@ TEST_F(ColorSetup, AColourNoSwatchShowsStartsOnTheFirstSwatch) {
   s.key("Esc");
   s.key("Esc");
   EXPECT_EQ(stored(), with(designed(), 1, 200));
+}
+
+// A click on a swatch takes its colour at once; a right click, even on a swatch, leaves the
+// picker as Esc does.
+TEST_F(ColorSetup, AClickOnASwatchTakesItAndARightClickKeepsTheColour) {
+  struct Case {
+    const char* what;
+    bool toTableBar;  // else Background
+    int swatch;
+    bool right;
+    int row, col;  // a cell of the setup whose colour the pick decides
+    uint8_t attr;
+    Map stored;
+  };
+  const Case cases[] = {
+      {"red for Background", false, 4, false, kWhiteOnBlueRow, kWhiteOnBlueCol, 0x4F,
+       with(designed(), 1, 4)},
+      {"light red for the Table Bar", true, 12, false, kGreyOnBlueRow, kGreyOnBlueCol, 0x1C,
+       with(designed(), 7, 12)},
+      {"a right click", false, 4, true, kWhiteOnBlueRow, kWhiteOnBlueCol, 0x1F, designed()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& s = start();
+    if (c.toTableBar) s.key("Down");
+    s.key("Enter");
+    ASSERT_FALSE(setupShown()) << s.dump();
+    if (c.right) {
+      s.rightClick(kSwatchRow, swatchCol(c.swatch) + 1);
+    } else {
+      s.click(kSwatchRow, swatchCol(c.swatch) + 1);
+    }
+    ASSERT_TRUE(setupShown()) << s.dump();
+    EXPECT_EQ(s.attr(c.row, c.col), c.attr);
+    s.key("Esc");
+    ASSERT_TRUE(noticeShown()) << s.dump();
+    EXPECT_EQ(stored(), c.stored);
+  }
 }
 
 // The divider row of the menu box carries no item, but a click there edits entry 15 (white).
@@ -280,7 +377,7 @@ TEST_F(ColorSetup, TheNoticeEndsTheProgramOrGoesBack) {
     ASSERT_TRUE(noticeShown()) << s.dump();
     s.advanceTicks(2);
     const auto bells = s.bells();
-    s.key("Ctrl-L");
+    s.key("Ctrl-K");
     EXPECT_GT(s.bells(), bells);
     ASSERT_TRUE(noticeShown());
     const std::string key = c.key;

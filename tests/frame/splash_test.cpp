@@ -102,7 +102,7 @@ TEST_F(Splash, EndsOnEnterCtrlEnterF2EscCtrlEscF3AndTheMouse) {
 
 TEST_F(Splash, OtherKeysLeaveItWaiting) {
   auto& s = startSplash();
-  for (const char* k : {"x", "Space", "Down", "Tab", "PgDn", "Ctrl-L", "F5"}) {
+  for (const char* k : {"x", "Space", "Down", "Tab", "PgDn", "Ctrl-K", "F5"}) {
     SCOPED_TRACE(k);
     s.key(k);
     EXPECT_TRUE(waitsAtPrompt());
@@ -116,7 +116,7 @@ TEST_F(Splash, OtherKeysLeaveItWaiting) {
   EXPECT_TRUE(s.finished());
 }
 
-TEST_F(Splash, F9CtrlCAndF8OpenTheToolsAndTheSplashWaitsAgain) {
+TEST_F(Splash, F9CtrlCF8AndCtrlLOpenTheToolsAndTheSplashWaitsAgain) {
   int calculator = 0, calendar = 0;
   bool splashCoveredInTool = false;
   const screen::Field toolFields[] = {screen::pause(1, 1)};
@@ -141,6 +141,9 @@ TEST_F(Splash, F9CtrlCAndF8OpenTheToolsAndTheSplashWaitsAgain) {
   EXPECT_EQ(calculator, 2);
   s.key("F8");
   EXPECT_EQ(calendar, 1);
+  EXPECT_TRUE(waitsAtPrompt());
+  s.key("Ctrl-L");  // the tools menu's label for the calendar
+  EXPECT_EQ(calendar, 2);
   EXPECT_TRUE(waitsAtPrompt());
   s.key("Enter");
   EXPECT_TRUE(s.finished());

@@ -42,8 +42,9 @@ TEST_F(Words, GlobalWordsOpenTheCalculatorOrTheCalendar) {
       {"CTRL_C", "MTCALC ", 1},
       {"CALENDAR", "MTCAL ", 1},
       {"F8_KEY", "MTCAL ", 1},
+      {"CTRL_L", "MTCAL ", 1},
       {"CAL", "", 0},
-      {"CTRL_L", "", 0},
+      {"CTRL_K", "", 0},
       {"CALCULATORS", "", 0},
       {"POSTED", "", 0},
       {"", "", 0},
@@ -165,7 +166,7 @@ TEST_F(Words, InAFormTheToolsOpenAndTheFormGoesOnWhereItWas) {
   s.key("Enter");
   EXPECT_EQ(form.number, 7);
   const auto bells = s.bells();
-  s.key("Ctrl-L");
+  s.key("Ctrl-K");  // a word no list holds
   EXPECT_GT(s.bells(), bells);
   EXPECT_EQ(called, "MTCALC ");
 }

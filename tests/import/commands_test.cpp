@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "import/log_folder.h"
 
@@ -89,6 +91,19 @@ TEST_F(CommandsTest, AFolderWingbookHoldsIsRefusedWithTheStoresText) {
   EXPECT_EQ(flightsOf(log.path()).size(), 2u);
 }
 
+TEST_F(CommandsTest, AFileWithoutMilesTakesThemFromTheShippedAirports) {
+  writeFile(log.file("trips.csv"),
+            "date,company,from,to\r\n01/15/2024,Delta,JFK,LAX\r\n01/16/2024,Qantas,SYD,LAX\r\n");
+  ASSERT_EQ(run("wingbook", "--import trips.csv"), 0) << stderrText();
+  std::multiset<int32_t> miles;
+  for (const std::string& bytes : flightsOf(log.path())) {
+    decl::FlightsRecord r;
+    std::memcpy(&r, bytes.data(), sizeof r);
+    miles.insert(r.MILES);
+  }
+  EXPECT_EQ(miles, (std::multiset<int32_t>{2475, 7488}));
+}
+
 TEST_F(CommandsTest, BadRowsAreToldAndNothingIsImported) {
   std::string csv = "date,company,miles,bonus\r\n";
   for (int i = 0; i < 25; ++i) csv += "01/32/2024,Delta,760,0\r\n";
@@ -107,6 +122,49 @@ TEST_F(CommandsTest, BadRowsAreToldAndNothingIsImported) {
   EXPECT_FALSE(std::filesystem::exists(log.file("FLIGHTS.DAT")));
   EXPECT_EQ(run("wingbook", "--import"), 2);
   EXPECT_TRUE(stderrText().starts_with("wingbook: --import needs FILE.csv [FOLDER]\n"))
+      << stderrText();
+}
+
+// A file with rows the log holds: refused, the first twenty listed and the rest counted; then
+// imported without them, and with them.
+TEST_F(CommandsTest, RowsTheLogHoldsStopTheImportUnlessAskedOtherwise) {
+  log.add(flight(pc::dateOf(1, 15, 2024), "DL", "A", "Delta", "ATL", "JFK", 760, 0, "Y"));
+  log.addAirline("Delta");
+  log.close();
+  std::string csv = "date,program,type,company,from,to,miles,bonus,posted\r\n";
+  for (int i = 0; i < 25; ++i) csv += "01/15/2024,DL,A,Delta,ATL,JFK,760,0,Y\r\n";
+  csv += "01/16/2024,DL,A,Delta,JFK,ATL,760,0,Y\r\n";
+  writeFile(log.file("twice.csv"), csv);
+  EXPECT_EQ(run("wingbook", "--import twice.csv"), 1);
+  const std::string told = stderrText();
+  EXPECT_TRUE(
+      told.starts_with("wingbook: twice.csv: 25 rows are already in the log; nothing was imported "
+                       "(--skip-duplicates imports the others, --keep-duplicates all of them)\n"
+                       "  line 2: the same entry is already in the log\n"))
+      << told;
+  EXPECT_TRUE(
+      told.ends_with("  line 21: the same entry is already in the log\n"
+                     "  ... and 5 more rows\n"))
+      << told;
+  EXPECT_EQ(flightsOf(log.path()).size(), 1u);
+
+  EXPECT_EQ(run("wingbook", "--import --skip-duplicates twice.csv"), 0) << stderrText();
+  EXPECT_EQ(stderrText(),
+            "wingbook: 1 entry imported into .; 25 rows left out, already in the log\n");
+  EXPECT_EQ(flightsOf(log.path()).size(), 2u);
+  EXPECT_EQ(run("wingbook", "--import twice.csv . --keep-duplicates"), 0) << stderrText();
+  EXPECT_EQ(flightsOf(log.path()).size(), 28u);
+}
+
+// A file that is UTF-8 but for one byte is read in the PC's set, and the import says so.
+TEST_F(CommandsTest, AFileReadInThePcCodePageIsTold) {
+  writeFile(log.file("pc.csv"),
+            "date,company,miles\n01/16/2024,Caf\xC3\xA9,760\n"
+            "01/17/2024,Caf\x82,760\n");
+  EXPECT_EQ(run("wingbook", "--import pc.csv"), 0) << stderrText();
+  EXPECT_TRUE(stderrText().starts_with(
+      "wingbook: pc.csv: read as code page 437 (the PC character set): line 3, column 15 is "
+      "not UTF-8\n"))
       << stderrText();
 }
 

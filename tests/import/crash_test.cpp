@@ -48,7 +48,7 @@ ImportReport importInto(const std::string& csv, const std::string& folder,
   pc::ManualTimeSource clock({70000, 0});
   ProgressLine progress(
       clock, [](std::string_view) {}, "Importing");
-  return importFlights(csv, folder, progress, probe);
+  return importFlights(csv, folder, progress, Duplicates::kRefuse, probe);
 }
 
 void copyFolder(const std::string& from, const std::string& to) {

@@ -64,6 +64,8 @@ TEST_P(BadRows, AreRefusedWithLineColumnAndReason) {
 
 const std::string kDateRefusal = " is not a date (mm/dd/yy, mm/dd/yyyy or yyyy-mm-dd)";
 const std::string kMilesRefusal = " is not a number from 0 to 9,999,999";
+const std::string kMilesNotWhole =
+    " is not a whole number from 0 to 9,999,999 (thousands parted by commas: 12,345)";
 
 const BadRow kBadRows[] = {
     {rowWith(kDate, "02/30/2024"), "date", "\"02/30/2024\"" + kDateRefusal},
@@ -94,11 +96,23 @@ const BadRow kBadRows[] = {
     {rowWith(kFrom, "JFKX"), "from", "\"JFKX\" is longer than 3 characters"},
     {rowWith(kTo, "L A X"), "to", "\"L A X\" is longer than 3 characters"},
     {rowWith(kMiles, ""), "miles", "blank, but required"},
-    {rowWith(kMiles, "-5"), "miles", "\"-5\"" + kMilesRefusal},
+    {rowWith(kMiles, "-5"), "miles", "\"-5\"" + kMilesNotWhole},
     {rowWith(kMiles, "10000000"), "miles", "\"10000000\"" + kMilesRefusal},
-    {rowWith(kMiles, "9999999.5"), "miles", "\"9999999.5\"" + kMilesRefusal},
-    {rowWith(kMiles, "12a"), "miles", "\"12a\"" + kMilesRefusal},
-    {rowWith(kMiles, "1e3"), "miles", "\"1e3\"" + kMilesRefusal},
+    {rowWith(kMiles, "\"10,000,000\""), "miles", "\"10,000,000\"" + kMilesRefusal},
+    {rowWith(kMiles, "9999999.5"), "miles", "\"9999999.5\"" + kMilesNotWhole},
+    {rowWith(kMiles, "12a"), "miles", "\"12a\"" + kMilesNotWhole},
+    {rowWith(kMiles, "1e3"), "miles", "\"1e3\"" + kMilesNotWhole},
+    // Only whole numbers, with commas only between groups of three digits.
+    {rowWith(kMiles, "1.5"), "miles", "\"1.5\"" + kMilesNotWhole},
+    {rowWith(kMiles, "\"2,5\""), "miles", "\"2,5\"" + kMilesNotWhole},
+    {rowWith(kMiles, "\"1,2,3,4\""), "miles", "\"1,2,3,4\"" + kMilesNotWhole},
+    {rowWith(kMiles, "\",\""), "miles", "\",\"" + kMilesNotWhole},
+    {rowWith(kMiles, "\",123\""), "miles", "\",123\"" + kMilesNotWhole},
+    {rowWith(kMiles, "\"1234,567\""), "miles", "\"1234,567\"" + kMilesNotWhole},
+    {rowWith(kMiles, "\"1,234,\""), "miles", "\"1,234,\"" + kMilesNotWhole},
+    {rowWith(kMiles, "\"1 234\""), "miles", "\"1 234\"" + kMilesNotWhole},
+    {rowWith(kBonus, "0.5"), "bonus",
+     "\"0.5\" is not a whole number from 0 to 99,999 (thousands parted by commas: 12,345)"},
     {rowWith(kBonus, "100000"), "bonus", "\"100000\" is not a number from 0 to 99,999"},
     {rowWith(kPosted, "maybe"), "posted", "\"maybe\" is not Yes or No (or their first letters)"},
     {"01/15/2024,AA,A,Delta,JFK,LAX,2475,500", "", "has 8 fields; the header has 9"},
@@ -161,6 +175,26 @@ TEST(GoodRows, ValuesAreTakenAsTheFormTakesThem) {
       << "blanks past the field's width are only padding";
 }
 
+// The report writer's export puts an apostrophe before a value a spreadsheet would run as a
+// formula; exactly that apostrophe is taken off, and no other.
+TEST(GoodRows, TheExportsApostropheBeforeAFormulaIsTakenOff) {
+  const struct {
+    const char* field;
+    const char* company;
+  } cases[] = {
+      {"'=1+2", "=1+2"},     {"'+1", "+1"},      {"'-2+3", "-2+3"}, {"'@me", "@me"},
+      {"\"'=A,B\"", "=A,B"}, {"'Hare", "'Hare"}, {"''=x", "''=x"},  {"'", "'"},
+      {"\" '=x\"", " '=x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::string company = c.company;
+    company.resize(15, ' ');
+    EXPECT_EQ(store::raw(onlyFlight(std::string(kHeader) + rowWith(kCompany, c.field)).COMPANY),
+              company);
+  }
+}
+
 TEST(GoodRows, MissingOrBlankOptionalValuesTakeTheFormsStartingValues) {
   const auto f = onlyFlight("MILES,Company,DATE\n500,Delta,2024-01-15");
   EXPECT_EQ(f.FLIGHTDATE, pc::dateOf(1, 15, 2024));
@@ -219,8 +253,7 @@ const HeaderCase kHeaders[] = {
       "bonus and posted"}},
     {"date,company,miles,Miles", {"column \"Miles\" appears twice"}},
     {"date,program,type,from,to,bonus,posted",
-     {"no \"company\" column; date, company and miles are required",
-      "no \"miles\" column; date, company and miles are required"}},
+     {"no \"company\" column; date and company are required"}},
     {"\"date,company,miles", {"a quoted field is not closed"}},
 };
 
@@ -243,8 +276,8 @@ TEST(Problems, TheFirstTwentyAreListedAndTheRestCounted) {
   EXPECT_EQ(csv.problems.count(), 31u);
   const auto lines = describe(csv.problems);
   ASSERT_EQ(lines.size(), 21u);
-  EXPECT_EQ(lines[0], "line 2, miles: \"x\"" + kMilesRefusal);
-  EXPECT_EQ(lines[19], "line 21, miles: \"x\"" + kMilesRefusal);
+  EXPECT_EQ(lines[0], "line 2, miles: \"x\"" + kMilesNotWhole);
+  EXPECT_EQ(lines[19], "line 21, miles: \"x\"" + kMilesNotWhole);
   EXPECT_EQ(lines[20], "... and 11 more problems");
 }
 
@@ -265,6 +298,22 @@ TEST(Encoding, Utf8WithOrWithoutMarkOrThePcCodePage) {
       store::raw(onlyFlight(std::string(kHeader) + "01/15/2024,AA,A,Caf\x82 \x8Erla,JFK,LAX,1,0,N")
                      .COMPANY),
       pcCompany);
+}
+
+// A file that is UTF-8 but for one stray byte is read in the PC's set, and says where the byte
+// is; a UTF-8 file (or plain ASCII) says nothing.
+TEST(Encoding, AFileReadInThePcCodePageTellsItsFirstNonUtf8Byte) {
+  const std::string good = "01/15/2024,AA,A,Caf\xC3\xA9,JFK,LAX,1,0,N\r\n";
+  const std::string stray = "01/16/2024,AA,A,Caf\x82,JFK,LAX,1,0,N\r\n";
+  const FlightCsv pc = readFlightCsv(std::string(kHeader) + good + stray + good);
+  EXPECT_EQ(pc.encoding.encoding, Encoding::kPc);
+  EXPECT_EQ(describe(pc.encoding),
+            "read as code page 437 (the PC character set): line 3, column 20 is not UTF-8");
+  // Lines end as the reader ends them: a lone CR ends one too.
+  EXPECT_EQ(readFlightCsv("date,company,miles\rx\ny\xFF,1").encoding.line, 3);
+  const FlightCsv utf8 = readFlightCsv(std::string(kHeader) + good);
+  EXPECT_EQ(utf8.encoding.encoding, Encoding::kUtf8);
+  EXPECT_EQ(describe(utf8.encoding), "");
 }
 
 TEST(Encoding, AFileMarkedUtf8MustBeUtf8) {

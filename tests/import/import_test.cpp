@@ -29,11 +29,12 @@ class ImportTest : public ::testing::Test {
     log.addAirline("United");
     log.close();
   }
-  ImportReport import(std::string_view csv, const std::string& folder) {
+  ImportReport import(std::string_view csv, const std::string& folder,
+                      Duplicates duplicates = Duplicates::kRefuse) {
     pc::ManualTimeSource clock({70000, 0});
     ProgressLine progress(
         clock, [](std::string_view) {}, "Importing");
-    return importFlights(csv, folder, progress);
+    return importFlights(csv, folder, progress, duplicates);
   }
   static std::string airline(std::string_view name) {
     decl::AirlinesRecord a{};
@@ -70,6 +71,48 @@ TEST_F(ImportTest, AddsEveryRowAndTheCompaniesTheListLacksOnce) {
   EXPECT_EQ(airlinesOf(log.path()),
             (Records{airline("Delta"), airline("United"), airline("KLM"), airline("Hertz")}));
   EXPECT_FALSE(std::filesystem::exists(log.file("STAGED")));
+}
+
+// The same file imported twice: the second time its rows are the log's entries. Rows that
+// repeat each other in one file are entries of their own.
+TEST_F(ImportTest, RowsTheLogHoldsAreRefusedSkippedOrKeptAsAsked) {
+  const std::string csv = std::string(kHeader) +
+                          "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n"
+                          "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n"
+                          "03/02/2024,DL,A,Delta,LAX,ATL,1947,0,N\r\n";
+  ASSERT_TRUE(import(csv, log.path()).ok());
+  const auto once = log.files();
+  const size_t entries = flightsOf(log.path()).size();
+
+  const std::string again = csv +
+                            "01/03/2024,DL,A,Delta,JFK,ATL,760,0,Y\r\n"   // in the log before
+                            "03/03/2024,DL,A,Delta,ATL,BOS,946,0,N\r\n";  // new
+  const ImportReport refused = import(again, log.path());
+  EXPECT_FALSE(refused.ok());
+  EXPECT_TRUE(refused.refusedForDuplicates);
+  std::vector<int> lines;
+  for (const Problem& p : refused.duplicates.listed()) lines.push_back(p.line);
+  EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5}));
+  EXPECT_EQ(refused.flightsAdded, 0u);
+  EXPECT_EQ(log.files(), once);
+
+  const ImportReport skipped = import(again, log.path(), Duplicates::kSkip);
+  ASSERT_TRUE(skipped.ok()) << skipped.status.text();
+  EXPECT_EQ(skipped.flightsAdded, 1u);
+  EXPECT_EQ(skipped.duplicates.count(), 4u);
+  EXPECT_EQ(flightsOf(log.path()).size(), entries + 1);
+
+  const ImportReport kept = import(again, log.path(), Duplicates::kKeep);
+  ASSERT_TRUE(kept.ok()) << kept.status.text();
+  EXPECT_EQ(kept.flightsAdded, 5u);
+  EXPECT_EQ(flightsOf(log.path()).size(), entries + 6);
+
+  // Only rows the log holds: skipping them all leaves the log as it was.
+  const auto before = log.files();
+  const ImportReport none = import(csv, log.path(), Duplicates::kSkip);
+  ASSERT_TRUE(none.ok());
+  EXPECT_EQ(none.flightsAdded, 0u);
+  EXPECT_EQ(log.files(), before);
 }
 
 TEST_F(ImportTest, ABadFileLeavesTheLogUntouched) {

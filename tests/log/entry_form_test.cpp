@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
+#include "frame/form_message.h"
 #include "frame/globals.h"
 #include "frame/procedures.h"
 #include "runtime/store/fields.h"
@@ -105,6 +106,29 @@ TEST_F(EntryForm, CtrlEnterAtTheConfirmationDeletesToo) {
   EXPECT_EQ(str(flights()[0].COMPANY, 3), "TWO");
 }
 
+// A word the form refuses on the way must not leave the deleted record drawn under the bar,
+// where the next request would act on whichever record has taken its place.
+TEST_F(EntryForm, AfterARefusedWordTheDeletedRecordLeavesTheScreen) {
+  auto& s = openWith({{.date = day(1), .company = "ONE"},
+                      {.date = day(2), .company = "TWO"},
+                      {.date = day(3), .company = "THREE"}},
+                     {"Delta"});
+  s.key("Down");
+  s.key("Del");
+  ASSERT_EQ(formMessage(), " Press Enter to Delete Record ");
+  s.advanceTicks(1);
+  const int64_t bells = s.bells();
+  s.key("Ctrl-T");
+  ASSERT_GT(s.bells(), bells);  // refused
+  s.key("Enter");
+  ASSERT_FALSE(formOpen());
+  ASSERT_EQ(flights().size(), 2u);
+  EXPECT_EQ(companyOn(1), "ONE");
+  EXPECT_EQ(companyOn(2), "THREE");
+  EXPECT_EQ(companyOn(3), "");
+  EXPECT_EQ(barRow(), 2);
+}
+
 TEST_F(EntryForm, CancelLeavesTheRecordAndTheAction) {
   auto& s = openWith({{.date = day(1), .company = "ONE"}}, {"Delta"});
   int16_t actionAfter = -1;
@@ -162,6 +186,12 @@ TEST_F(EntryForm, ValuesThatDoNotFitAreRefusedAndNothingIsWrittenBeforeTheFormCo
     EXPECT_GT(s.bells(), bells);
     EXPECT_TRUE(formOpen());
     EXPECT_EQ(flights().size(), before);
+    s.key("Ctrl-Enter");  // Ok refuses it as Enter did
+    EXPECT_TRUE(formOpen());
+    EXPECT_EQ(formMessage(),
+              frame::formMessage(mouse::Action::kNone, "", std::string(c.typed) + " is too large"));
+    EXPECT_EQ(flights().size(), before);
+    s.key("Esc");  // undoes the typing
     s.key("Ctrl-Enter");
     ASSERT_FALSE(formOpen()) << s.dump();
     const auto all = flights();
@@ -179,6 +209,88 @@ TEST_F(EntryForm, ValuesThatDoNotFitAreRefusedAndNothingIsWrittenBeforeTheFormCo
   EXPECT_EQ(formText(4, 28, 8), "02/30/92");
   s.key("F3");
   EXPECT_EQ(flights().size(), 3u);
+}
+
+// Ok (F2, Ctrl-Enter or the button) refuses an impossible date as Enter does: the form stays on
+// the date with the typed text and says why, and nothing is written until the date is mended.
+TEST_F(EntryForm, OkRefusesAnImpossibleDateOnAChangeAndOnACopy) {
+  struct Case {
+    const char* open;  // Enter changes the entry, keypad * copies it
+    const char* ok;
+  };
+  const int okRow = testing::kFormRow + 17, okCol = testing::kFormCol + 22;
+  for (const Case& c : {Case{"Enter", "F2"}, Case{"Enter", "button"}, Case{"Pad*", "F2"},
+                        Case{"Pad*", "Ctrl-Enter"}}) {
+    SCOPED_TRACE(std::string(c.open) + " then " + c.ok);
+    auto& s = openWith({{.date = pc::dateOf(3, 4, 92), .company = "Delta"}}, {"Delta"});
+    auto ok = [&] {
+      if (std::string(c.ok) == "button") {
+        s.click(okRow, okCol);
+      } else {
+        s.key(c.ok);
+      }
+    };
+    s.key(c.open);
+    ASSERT_TRUE(formOpen());
+    s.type("04/31/22");
+    s.advanceTicks(1);
+    const int64_t bells = s.bells();
+    ok();
+    EXPECT_GT(s.bells(), bells);
+    ASSERT_TRUE(formOpen()) << s.dump();
+    EXPECT_EQ(formMessage(), "    04/31/22 is not a date    ");
+    EXPECT_EQ(formText(4, 28, 8), "04/31/22");
+    EXPECT_EQ(s.cursorRow(), testing::kFormRow + 3);
+    ASSERT_EQ(flights().size(), 1u);
+    EXPECT_EQ(flights()[0].FLIGHTDATE, pc::dateOf(3, 4, 92));
+    s.type("04/30/22");
+    s.advanceTicks(20);
+    ok();
+    ASSERT_FALSE(formOpen()) << s.dump();
+    const auto all = flights();
+    ASSERT_EQ(all.size(), std::string(c.open) == "Pad*" ? 2u : 1u);
+    EXPECT_EQ(all.back().FLIGHTDATE, pc::dateOf(4, 30, 2022));
+    closeRun();
+  }
+}
+
+// A click on the field after the one being edited moves there once that one is stored.
+TEST_F(EntryForm, AClickOnTheNextFieldMovesThere) {
+  using Record = decl::FlightsRecord;
+  struct Case {
+    int enters;         // from the date to the field typed first
+    const char* first;  // typed there
+    int row, col;       // the next field's place in the form
+    const char* second;
+    std::string (*both)(const Record&);  // the two fields as written
+    const char* want;
+  };
+  const Case cases[] = {
+      {1, "ua", 9, 15, "United",
+       [](const Record& r) { return str(r.AIRPROGRAM, 2) + "/" + str(r.COMPANY, 6); }, "UA/United"},
+      {3, "sea", 9, 56, "lax",
+       [](const Record& r) { return str(r.FROM, 3) + "-" + str(r.DESTINATION, 3); }, "SEA-LAX"},
+      {5, "500", 12, 30, "20",
+       [](const Record& r) {
+         return std::to_string(r.MILES) + "+" + std::to_string(static_cast<int32_t>(r.BONUS));
+       },
+       "500+20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    auto& s = openWith({{.date = day(1), .company = "Delta"}}, {"Delta", "United"});
+    s.key("Pad*");
+    for (int k = 0; k < c.enters; ++k) s.key("Enter");
+    s.type(c.first);
+    s.click(testing::kFormRow + c.row - 1, testing::kFormCol + c.col);
+    s.type(c.second);
+    s.key("F2");
+    ASSERT_FALSE(formOpen()) << s.dump();
+    const auto all = flights();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(c.both(all[1]), c.want);
+    closeRun();
+  }
 }
 
 TEST_F(EntryForm, TwoDigitYearsBelow69AreInThisCentury) {

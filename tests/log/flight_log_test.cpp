@@ -2,6 +2,8 @@
 // the log, the scroll bar, the empty log, Esc.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "frame/globals.h"
 #include "frame/procedures.h"
 #include "log_fixture.h"
@@ -223,21 +225,61 @@ TEST_F(LogBrowse, AClickOnTheNoticesAddButtonOrBesideItAsksForAFirstRecord) {
   EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
 }
 
-TEST_F(LogBrowse, MenuWordsAnswerOnAnEmptyLog) {
-  int colours = 0, adds = 0;
+// The log's words answer over the empty log's notice at once, clicked or by their Alt-letters;
+// the notice comes back when they are done.
+TEST_F(LogBrowse, MenuWordsAnswerAtOnceOverTheEmptyLogsNotice) {
+  struct Case {
+    const char* key;  // or nullptr: a click on the menu row at col
+    int col;
+    const char* slot;
+  };
+  const Case cases[] = {
+      {"Alt-O", 0, "colours"},  {"Alt-T", 0, "cities"},  {"Alt-R", 0, "reports"},
+      {nullptr, 53, "colours"}, {nullptr, 33, "cities"}, {nullptr, 42, "reports"},
+  };
+  auto& s = open({});
+  std::map<std::string, int> calls;
+  frame::procedures().SET_COLOR = [&] { ++calls["colours"]; };
+  frame::procedures().ADDCITIES = [&] { ++calls["cities"]; };
+  frame::procedures().PRINTRPTS = [&] { ++calls["reports"]; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key ? c.key : c.slot);
+    ASSERT_EQ(s.text(9, 32, 20), "This table is empty.");
+    const int before = calls[c.slot];
+    if (c.key) {
+      s.key(c.key);
+    } else {
+      s.click(1, c.col);
+    }
+    s.advanceTicks(20);
+    EXPECT_EQ(calls[c.slot], before + 1);
+  }
+  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
+}
+
+TEST_F(LogBrowse, QuitOverTheEmptyLogsNoticeEndsTheProgramAtOnce) {
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "click" : "Alt-Q");
+    auto& s = open({});
+    if (click) {
+      s.click(1, 70);
+    } else {
+      s.key("Alt-Q");
+    }
+    EXPECT_TRUE(s.finished()) << s.dump();
+    run_.reset();
+    decl::FLIGHTS.close();
+    reset();
+  }
+}
+
+TEST_F(LogBrowse, AClickBesideTheEmptyLogsNoticePutsItAside) {
+  int adds = 0;
   frame::procedures().ADDDATA = [&] { ++adds; };
   auto& s = open({});
-  frame::procedures().SET_COLOR = [&] { ++colours; };
   ASSERT_EQ(s.text(9, 32, 20), "This table is empty.");
-  s.click(1, 53);  // outside the notice: it is put aside
+  s.click(6, 10);  // on the table, outside the notice
   EXPECT_EQ(s.text(9, 32, 20), std::string(20, ' '));
-  EXPECT_EQ(colours, 0);
-  s.advanceTicks(20);
-  s.click(1, 53);  // "cOlors"
-  EXPECT_EQ(colours, 1);
-  EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");  // and the log asks again
-  s.advanceTicks(20);
-  s.click(1, 53);
   s.key("Ins");  // with the notice aside, Ins adds at once
   EXPECT_EQ(adds, 1);
   EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
@@ -249,8 +291,6 @@ TEST_F(LogBrowse, APostingRequestThatMeetsAnEmptyLogLeavesTheNextAddToTheForm) {
     actions.push_back(static_cast<int16_t>(frame::FORMACTION.ACTION));
   };
   auto& s = open({});
-  s.click(1, 24);  // puts the notice aside
-  s.advanceTicks(20);
   s.click(1, 24);  // "Posted": its Enter meets the empty table
   EXPECT_EQ(s.text(9, 32, 20), "This table is empty.");
   s.key("Ins");

@@ -117,6 +117,22 @@ TEST_F(LogTagging, ShiftClickAnywhereTogglesWhileAPlainClickOnlyMovesTheBar) {
   EXPECT_EQ(taggedRowsShown(), 1);
 }
 
+TEST_F(LogTagging, ATagClickOnARowWithoutAnEntryTagsNothing) {
+  auto& s = open({{.date = day(1), .company = "ONLY"}});
+  struct Click {
+    int col;
+    bool shift;
+  };
+  for (const Click c : {Click{kTagCol, false}, Click{20, true}}) {
+    SCOPED_TRACE(c.col);
+    s.key("Ctrl-U");
+    s.advanceTicks(20);  // no double click
+    s.click(kFirstRow + 6, c.col, c.shift);
+    EXPECT_EQ(tables::TAGTABLE.count(), 0u);
+    EXPECT_FALSE(taggedOn(1));
+  }
+}
+
 TEST_F(LogTagging, CtrlATagsEveryRecordAndCtrlUUntagsThem) {
   auto& s = open(FlightsFolder::daily(500));
   s.key("Ctrl-A");

@@ -1,6 +1,8 @@
 // The city-pair table and its form, opened from the log's menu and from the entry form.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "mouse/kit.h"
 #include "reference_fixture.h"
 
@@ -11,7 +13,20 @@ using testing::ReferenceTest;
 using testing::str;
 using wb::testing::day;
 
-class CityPairs : public ReferenceTest {};
+class CityPairs : public ReferenceTest {
+ protected:
+  // The city pairs over one pair, and a new pair ORD-SFO typed up to its mileage.
+  headless::Scenario& newPairToMileage() {
+    auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+    openCities();
+    s.key("Ins");
+    s.type("ord");
+    s.key("Enter");
+    s.type("sfo");
+    s.key("Enter");
+    return s;
+  }
+};
 
 // From, To, Miles, Airline as the table row shows them.
 std::string row(const char* from, const char* to, const char* miles, const char* airline) {
@@ -56,6 +71,19 @@ TEST_F(CityPairs, AnAddedPairIsStoredBothWays) {
   EXPECT_EQ(cityBarRow(), 1);
 }
 
+TEST_F(CityPairs, TheWindowIsFramedOnBothSides) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+  openCities();
+  const screen::Position w = cityTable();
+  for (const int col : {1, 50}) {
+    for (int row = 1; row <= 21; ++row) {
+      EXPECT_EQ(s.cell(w.row + row - 1, w.col + col - 1).ch, 0xDB)
+          << "window row " << row << ", column " << col << "\n"
+          << s.dump();
+    }
+  }
+}
+
 TEST_F(CityPairs, ChangingOrDeletingAPairLeavesItsReverse) {
   auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"},
                  {{"BOS", "LAX", "AA", 2611}, {"LAX", "BOS", "AA", 2611}});
@@ -83,13 +111,7 @@ TEST_F(CityPairs, ChangingOrDeletingAPairLeavesItsReverse) {
 }
 
 TEST_F(CityPairs, AMileageAboveTheLimitIsRefusedAndNothingIsStored) {
-  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
-  openCities();
-  s.key("Ins");
-  s.type("ord");
-  s.key("Enter");
-  s.type("sfo");
-  s.key("Enter");
+  auto& s = newPairToMileage();
   s.advanceTicks(1);
   int64_t bells = s.bells();
   s.type("100000");
@@ -105,6 +127,41 @@ TEST_F(CityPairs, AMileageAboveTheLimitIsRefusedAndNothingIsStored) {
   s.key("F3");
   EXPECT_EQ(find("Record will be Added").row, 0);
   EXPECT_EQ(pairs().size(), 1u);
+}
+
+// Ok refuses, as Enter does, text the mileage field cannot store, and says why.
+TEST_F(CityPairs, OkRefusesAMileageThatIsNotANumberAndKeepsItForMending) {
+  auto& s = newPairToMileage();
+  s.type("2.6.1");
+  s.advanceTicks(1);
+  const int64_t bells = s.bells();
+  s.key("Ctrl-Enter");
+  EXPECT_GT(s.bells(), bells);
+  EXPECT_NE(find("2.6.1 is not a number").row, 0) << s.dump();
+  const screen::Position cityPair = find("City Pair");
+  EXPECT_EQ(s.cursorRow(), cityPair.row - 2);
+  EXPECT_EQ(s.text(cityPair.row - 2, cityPair.col - 1, 7), "2.6.1  ");
+  EXPECT_EQ(pairs().size(), 1u);
+  s.type("1846");
+  s.key("Ctrl-Enter");
+  const auto all = pairs();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(str(all[1].CITYPAIR, 6), "ORDSFO");
+  EXPECT_EQ(static_cast<int32_t>(all[1].MILEAGE), 1846);
+}
+
+TEST_F(CityPairs, AClickOnToWhileInFromMovesThere) {
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
+  openCities();
+  s.key("Ins");
+  s.type("ord");
+  const screen::Position cityPair = find("City Pair");
+  s.click(cityPair.row - 4, cityPair.col + 17);
+  s.type("sfo");
+  s.key("Ctrl-Enter");
+  const auto all = pairs();
+  ASSERT_EQ(all.size(), 3u) << s.dump();
+  EXPECT_EQ(str(all[1].CITYPAIR, 6), "ORDSFO");
 }
 
 TEST_F(CityPairs, APairWithoutBothAirportsIsRefusedAndNothingIsStored) {
@@ -196,6 +253,50 @@ TEST_F(CityPairs, AnyOtherKeyEmptiesTheJumpToText) {
   s.advanceTicks(5);
   EXPECT_EQ(s.text(cityTable().row + 2, cityTable().col + 12, 6), "l     ");
   EXPECT_EQ(pairOn(cityBarRow()).substr(1, 11), "ORD     JFK") << s.dump();
+}
+
+TEST_F(CityPairs, MovingTheBarEmptiesTheJumpToText) {
+  std::vector<log::testing::Pair> many;
+  for (const char* from : {"ATL", "BOS", "DEN", "ORD", "SEA"}) {
+    for (const char* to : {"JFK", "LAX", "MIA", "SFO"}) many.push_back({from, to, "AA", 1000});
+  }
+  auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, many);
+  openCities();
+  const screen::Position w = cityTable();
+  auto jumpText = [&] { return s.text(w.row + 2, w.col + 12, 6); };
+  struct Move {
+    const char* name;
+    std::function<void()> move;
+  };
+  const Move moves[] = {
+      {"Down", [&] { s.key("Down"); }},
+      {"Up", [&] { s.key("Up"); }},
+      {"Home", [&] { s.key("Home"); }},
+      {"End", [&] { s.key("End"); }},
+      {"click", [&] { s.click(w.row + 4, w.col + 12); }},
+      {"thumb",
+       [&] {  // dragged from its place to the top of the track
+         const int barCol = w.col + 48, top = w.row + 5;
+         int thumb = top + 1;
+         while (thumb < w.row + 18 && s.cell(thumb, barCol).ch != 0x07) ++thumb;
+         s.drag(thumb, barCol, top, barCol);
+       }},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    s.advanceTicks(20);  // no double click
+    s.type("sea");
+    s.advanceTicks(5);
+    ASSERT_EQ(jumpText(), "sea   ");
+    m.move();
+    EXPECT_EQ(jumpText(), "      ") << s.dump();
+    s.type("b");  // a new text, not SEAB
+    s.advanceTicks(5);
+    EXPECT_EQ(jumpText(), "b     ");
+    EXPECT_EQ(pairOn(cityBarRow()).substr(1, 11), "BOS     JFK") << s.dump();
+    s.key("Backspace");
+    s.advanceTicks(5);
+  }
 }
 
 TEST_F(CityPairs, PlaceCopiesTheMileageIntoTheFlightBufferOnly) {

@@ -1,5 +1,5 @@
 // A word that nothing handles chirps on every screen that takes words: one no list holds
-// (Ctrl-L), and one whose procedure is not in its slot (here the calculator, the calendar and
+// (Ctrl-K), and one whose procedure is not in its slot (here the calculator, the calendar and
 // the reports, which these tests leave out).
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ class UnhandledWords : public ReferenceTest {
 
 TEST_F(UnhandledWords, ChirpOnTheLogTheEntryFormAndAList) {
   auto& s = open({{.date = day(1), .company = "Delta"}}, {"Delta"}, {{"BOS", "LAX", "AA", 2611}});
-  const char* keys[] = {"Ctrl-L", "F9", "Ctrl-C", "F8"};
+  const char* keys[] = {"Ctrl-K", "F9", "Ctrl-C", "F8"};
   for (const char* key : keys) EXPECT_TRUE(chirps(key)) << "log " << key;
   EXPECT_TRUE(chirps("Reports", 1, 42)) << s.dump();
   EXPECT_EQ(companyOn(1), "Delta");

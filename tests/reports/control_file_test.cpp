@@ -63,5 +63,29 @@ TEST(ControlFile, FourLinesByteForByteWrittenAnewEachTime) {
   pc::startNewRun();
 }
 
+// A SPECS.ARF that someone made a link to a file of the user's: the link is replaced by the
+// control file, and the file it pointed to is as it was.
+TEST(ControlFile, ALinkIsReplacedNeverWrittenThrough) {
+  pc::startNewRun();
+  store::testing::TempFolder folder;
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  std::ofstream(folder.file("bashrc")) << "mine\n";
+  std::filesystem::create_symlink(folder.file("bashrc"), folder.file("SPECS.ARF"));
+  set(REPORTFILE, "RPT00001.DEF");
+  set(REPORTDEST, "S");
+  ASSERT_TRUE(ARFWRITE());
+  std::ifstream kept(folder.file("bashrc"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(folder.file("SPECS.ARF")));
+  std::ifstream in(folder.file("SPECS.ARF"), std::ios::binary);
+  EXPECT_TRUE(
+      std::string(std::istreambuf_iterator<char>(in), {}).starts_with("D=DBS00001.DEF\r\n"));
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+  std::filesystem::current_path(old);
+  pc::startNewRun();
+}
+
 }  // namespace
 }  // namespace wb::reports

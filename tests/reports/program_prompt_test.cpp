@@ -85,6 +85,23 @@ TEST_F(ProgramPrompt, TheCodeTypedIsTheReportsAndIsOfferedAgain) {
   EXPECT_EQ(s.text(top + 3, left + 24, 2), "D ");
 }
 
+// A double quote would end the code early in the control file's quotes: refused, and the code
+// is edited again.
+TEST_F(ProgramPrompt, ACodeWithADoubleQuoteIsRefused) {
+  auto& s = openLog();
+  openPrompt();
+  const int64_t bells = s.bells();
+  s.type("\"a");
+  s.key("Enter");
+  EXPECT_TRUE(promptShown());
+  EXPECT_FALSE(exists("SEEN.ARF"));
+  EXPECT_GT(s.bells(), bells);
+  EXPECT_EQ(s.cursorRow(), top + 3);
+  s.type("ua");
+  s.key("Enter");
+  EXPECT_EQ(lineFour(), "V=\"SELECTED\" \"UA\"");
+}
+
 TEST_F(ProgramPrompt, OkRunsTheReportCancelAndEscDoNot) {
   auto& s = openLog();
   openPrompt();
@@ -117,7 +134,7 @@ TEST_F(ProgramPrompt, TheCalculatorOpensWithActionKeptAndAnUnknownWordChirps) {
   EXPECT_EQ(called, "MTCALC ");
   EXPECT_EQ(frame::FORMACTION.ACTION, mouse::Action::kNone);
   const auto bells = s.bells();
-  s.key("Ctrl-L");
+  s.key("Ctrl-K");
   EXPECT_EQ(s.bells(), bells + 1);
   // Still on the code.
   EXPECT_TRUE(promptShown());

@@ -75,6 +75,25 @@ TEST_F(ReportRunner, AReportWriterNotFoundIsToldInTheStopBox) {
   EXPECT_FALSE(s.finished());
 }
 
+// A report writer that fails or is killed is told with its status or signal; the display comes
+// back after the stop box.
+TEST_F(ReportRunner, AReportWriterThatEndsBadlyIsToldInTheStopBox) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"exit 3\n", "'The report writer TABLIX ended with status 3'"},
+      {"kill -KILL $$\n", "'The report writer TABLIX was ended by signal 9 (Killed)'"},
+  };
+  for (const auto& [ending, told] : cases) {
+    SCOPED_TRACE(ending);
+    standIn(ending);
+    auto& s = runOverAWindow();
+    EXPECT_TRUE(shows(told)) << s.dump();
+    s.key("Enter");
+    EXPECT_TRUE(after == before);
+    EXPECT_FALSE(s.finished());
+    run_.reset();
+  }
+}
+
 // A control file that cannot be written is told, and the report writer is not started on an
 // older one; the user is back on the log.
 TEST_F(ReportRunner, AControlFileNotWrittenIsToldAndNoReportRuns) {
@@ -84,7 +103,7 @@ TEST_F(ReportRunner, AControlFileNotWrittenIsToldAndNoReportRuns) {
   openReportMenu();
   chooseReport(1);
   chooseDestination(1, 1);
-  EXPECT_TRUE(shows("Cannot write SPECS.ARF: ")) << s.dump();
+  EXPECT_TRUE(shows("Cannot write SPECS.ARF: is a folder")) << s.dump();
   EXPECT_FALSE(exists("ARGS.TXT"));
   EXPECT_EQ(s.terminal().suspends(), 0);
   s.key("Enter");

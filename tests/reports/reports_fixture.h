@@ -49,10 +49,12 @@ class ReportsTest : public log::testing::LogTest {
 
   // A report writer named in lower case, as the build names it: it writes its arguments, one a
   // line, to ARGS.TXT and copies the control file it was given to SEEN.ARF.
-  void standIn() const {
+  // `ending`: shell lines run last (how the stand-in ends).
+  void standIn(const std::string& ending = "") const {
     const std::string program = writerFolder_.file("tablix");
     std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > ARGS.TXT\nif [ -f SPECS.ARF ]; "
-                              "then /bin/cat SPECS.ARF > SEEN.ARF; fi\n";
+                              "then /bin/cat SPECS.ARF > SEEN.ARF; fi\n"
+                           << ending;
     chmod(program.c_str(), 0755);
   }
 

@@ -163,5 +163,37 @@ TEST_F(BindingTest, UnknownNamesAndMismatchedFilesAreTold) {
             "SPECS.ARF line 2: report definition NOSUCH.DEF not found");
 }
 
+// A field table changed by one byte would move a field and print wrong numbers as if all were
+// well: a file of the log must hold the fields and keys the program declares for it.
+TEST_F(BindingTest, AFileWhoseFieldTableDiffersFromTheDeclarationIsRefused) {
+  // Field n (from 0) of the table starts at 64 + 27 n: type, name (16), offset (2), ...
+  // FLI:MILES is field 6, FLI:BONUS field 8; the key table follows the nine fields, COMPANIES
+  // after FLIGHTLIST's 25 bytes, its first component's field number 20 bytes into it.
+  struct Case {
+    size_t at;
+    uint8_t byte;
+    const char* differs;
+  };
+  const Case cases[] = {
+      {64 + 6 * 27 + 17, 29, "field FLI:MILES"},
+      {64 + 8 * 27, 3, "field FLI:BONUS"},
+      {64 + 9 * 27 + 25 + 20, 3, "key FLI:COMPANIES"},
+  };
+  const std::string ok = "TITLE \"T\"\nFILE FLI\nCOLUMN \"M\" @n9 FLI:MILES\n";
+  const std::string original = read("FLIGHTS.DAT");
+  for (const Case& c : cases) {
+    std::string changed = original;
+    changed[c.at] = static_cast<char>(c.byte);
+    write("FLIGHTS.DAT", changed);
+    EXPECT_EQ(problem(ok),
+              "DBS00001.DEF line 4: FLIGHTS.DAT does not hold the fields that "
+              "Wingbook declares for it (" +
+                  std::string(c.differs) +
+                  " differs): the file is damaged or was made by another program");
+  }
+  write("FLIGHTS.DAT", original);
+  EXPECT_EQ(problem(ok), "");
+}
+
 }  // namespace
 }  // namespace wb::tablix

@@ -2,7 +2,10 @@
 // line for All Companies), the filters, the order, the CSV form.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "tablix/csv.h"
 #include "tablix/log_fixture.h"
@@ -84,8 +87,11 @@ TEST_F(ReportsTest, SelectedAndUnpostedReportsKeepTheirEntriesAndTotals) {
   const auto selected = text("RPT00002.DEF", "UA");
   EXPECT_EQ(selected[0].substr(0, 22), "Selected Companies: UA");
   EXPECT_TRUE(grep(selected, "Program AA").empty());
-  EXPECT_EQ(grep(selected, "Program UA ").back(),
-            "Program UA                    1,846        1,500        3,346");
+  // One program: its total is the report's one grand total, with no group of its own.
+  EXPECT_EQ(
+      grep(selected, "Program UA"),
+      std::vector<std::string>{"Total Program UA              1,846        1,500        3,346"});
+  EXPECT_EQ(grep(selected, "Company United").front(), "Company United");
 
   const auto unposted = text("RPT00003.DEF");
   EXPECT_TRUE(grep(unposted, " Y").empty());
@@ -94,11 +100,12 @@ TEST_F(ReportsTest, SelectedAndUnpostedReportsKeepTheirEntriesAndTotals) {
 
   // A one-letter or lower-case code finds the program as the key would.
   const auto unpostedAa = text("RPT00004.DEF", "aa");
-  EXPECT_EQ(grep(unpostedAa, "Unposted miles of").back(),
-            "Unposted miles of aa          2,475          250        2,725");
+  EXPECT_EQ(
+      grep(unpostedAa, "nposted miles of"),
+      std::vector<std::string>{"Total unposted miles of aa    2,475          250        2,725"});
   EXPECT_TRUE(grep(unpostedAa, "Marriott").empty());
-  EXPECT_EQ(grep(text("RPT00004.DEF", "  "), "Unposted miles of").back(),
-            "Unposted miles of                 0            0            0");
+  EXPECT_EQ(grep(text("RPT00004.DEF", "  "), "unposted miles of").back(),
+            "Total unposted miles of           0            0            0");
 }
 
 TEST_F(ReportsTest, CityReportListsThePairsInPairOrder) {
@@ -124,6 +131,27 @@ TEST_F(ReportsTest, CsvHasOneRowPerEntryAndNoTotals) {
           "01/15/2026,UA,H,Marriott,,,0,500,N", "03/01/2026,UA,A,United,SFO,ORD,1846,1000,Y"}));
 }
 
+// Text that a spreadsheet would run as a formula is written with a leading apostrophe; numbers,
+// negative ones too, and text starting otherwise are written as they are.
+TEST_F(ReportsTest, CsvTextThatWouldStartAFormulaGetsAnApostrophe) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"=HYPERLINK(1)", "'=HYPERLINK(1)"},
+      {"+1", "'+1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(1)", "'@SUM(1)"},
+      {"\tTab", "'\tTab"},
+      {"\rCR", "\"'\rCR\""},
+      {"a=b", "a=b"},
+  };
+  for (const auto& [company, written] : cases)
+    flight(7, 1, 2026, "ZZ", "A", company, "", "", -5, 0, "N");
+  const auto rows = csv("RPT00002.DEF", "ZZ");
+  ASSERT_EQ(rows.size(), std::size(cases) + 1);
+  std::set<std::string> shown(rows.begin() + 1, rows.end());
+  for (const auto& [company, written] : cases)
+    EXPECT_TRUE(shown.contains("07/01/2026,ZZ,A," + written + ",,,-5,0,N")) << written;
+}
+
 TEST_F(ReportsTest, ShowsEveryChangeWhileTheKeyFileLagsBehind) {
   flight(6, 1, 2026, "AA", "A", "Alaska", "SEA", "ANC", 1448, 0, "N");
   // The owner still holds the files; its key file on disk says nothing of the new entry.
@@ -132,6 +160,33 @@ TEST_F(ReportsTest, ShowsEveryChangeWhileTheKeyFileLagsBehind) {
   EXPECT_EQ(grep(lines, "Company Alaska").front(), "  Company Alaska");
   EXPECT_EQ(grep(lines, "All programs").back(),
             "All programs                  9,502        2,250       11,752");
+}
+
+// Totals wider than their columns' pictures widen the columns, which move right, rather than
+// show asterisks; a log of ordinary entries keeps its layout (the tests above).
+TEST_F(ReportsTest, TotalsTooWideForTheirColumnsWidenThem) {
+  for (int i = 0; i < 3; ++i)
+    flight(5, 1, 2026, "ZZ", "A", "Giant", "BOS", "ORD", 2'000'000'000, 2'000'000'000, "N");
+  const auto lines = text("RPT00001.DEF");
+  EXPECT_EQ(lines[2],
+            "Date     Type From To           Miles          Bonus           Total Posted");
+  EXPECT_EQ(grep(lines, "Total Program ZZ").back(),
+            "Total Program ZZ        6,000,000,000  6,000,000,000  12,000,000,000");
+  EXPECT_EQ(grep(lines, "All programs").back(),
+            "All programs            6,000,008,054  6,000,002,250  12,000,010,304");
+  EXPECT_TRUE(grep(lines, "*").empty());
+}
+
+// A total's label too long for the room before its first number takes the line above, whole;
+// the numbers keep their columns.
+TEST_F(ReportsTest, TotalLabelsAreShownWhole) {
+  flight(5, 1, 2026, "ZZ", "A", "British Airways", "LHR", "JFK", 3456, 500, "N");
+  const auto lines = text("RPT00001.DEF");
+  const auto label = std::find(lines.begin(), lines.end(), "  Total Company British Airways");
+  ASSERT_NE(label, lines.end());
+  EXPECT_EQ(label[1], "                              3,456          500        3,956");
+  EXPECT_EQ(grep(lines, "  Total Company american").front(),
+            "  Total Company american      6,208          500        6,708");
 }
 
 TEST_F(ReportsTest, LongReportsArePagedWithFormFeedsAndPageNumbers) {
@@ -150,12 +205,56 @@ TEST_F(ReportsTest, LongReportsArePagedWithFormFeedsAndPageNumbers) {
   }
 }
 
+// Groups that cross page ends, on pages of 15 lines: every page names the groups it continues,
+// no heading stands alone at a page's foot, and a page holds its length at most.
+TEST_F(ReportsTest, PagesThatContinueGroupsRepeatTheirHeadings) {
+  const char* companies[] = {"Alpha", "Bravo", "Charlie", "Delta"};
+  for (int i = 0; i < 40; ++i)
+    flight(5, 1 + i % 28, 2026, i % 3 ? "DL" : "NW", "A", companies[(i * 7) % 4], "ATL", "JFK",
+           100 + i, 0, "N");
+  // The shipped definition, read before any report has named the share folder.
+  const char* build = std::getenv("WB_BINARY_DIR");
+  ASSERT_NE(build, nullptr) << "run through ctest, which sets WB_BINARY_DIR";
+  std::ifstream shipped(std::filesystem::path(build) / "share/wingbook/RPT00001.DEF");
+  std::string definition{std::istreambuf_iterator<char>(shipped), {}};
+  const size_t page = definition.find("PAGE   60");
+  ASSERT_NE(page, std::string::npos);
+  definition.replace(page, 9, "PAGE   15");
+  write("MINE.DEF", definition);
+  const auto lines = text("MINE.DEF");
+
+  auto isHeading = [](const std::string& l) {
+    return l.starts_with("Program ") || l.starts_with("  Company ");
+  };
+  std::vector<std::vector<std::string>> pages;
+  for (const auto& l : lines) {
+    if (pages.empty() || l.starts_with('\f')) pages.emplace_back();
+    pages.back().push_back(l);
+  }
+  ASSERT_GT(pages.size(), 3u);
+  int continued = 0;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const auto& page = pages[p];
+    ASSERT_GT(page.size(), 4u);
+    EXPECT_LE(page.size(), 15u);
+    const std::string& first = page[4];
+    EXPECT_TRUE(isHeading(first) || first.starts_with("All programs")) << first;
+    EXPECT_FALSE(isHeading(page.back())) << page.back();
+    for (const auto& l : page) continued += l.ends_with(" (continued)");
+  }
+  EXPECT_GT(continued, 0);
+  // The same entries and totals as without pages.
+  EXPECT_EQ(grep(lines, "All programs").back(), grep(text("RPT00001.DEF"), "All programs").back());
+  EXPECT_EQ(grep(lines, "/26 A").size(), grep(text("RPT00001.DEF"), "/26 A").size());
+}
+
 TEST_F(ReportsTest, FilesAreWrittenInUtf8) {
   ReportFile file;
   std::string error;
   ASSERT_TRUE(file.create(path("OUT.TXT"), error)) << error;
   for (std::string_view line : {"Caf\x82 ok", "\fPage 2", "\x01\x7F", "", "plain"}) file.line(line);
-  ASSERT_TRUE(file.close(error)) << error;
+  ASSERT_TRUE(file.commit(error)) << error;
   EXPECT_EQ(read("OUT.TXT"), "Caf\xC3\xA9 ok\n\fPage 2\n\xE2\x98\xBA\xE2\x8C\x82\n\nplain\n");
 }
 

@@ -88,10 +88,12 @@ TEST_F(ViewerTest, HelpShowsOnF1AndAnyKeyClosesIt) {
   EXPECT_TRUE(viewer.helpShown());
   pc::Display d;
   viewer.draw(d);
-  bool found = false;
-  for (int r = 1; r <= 25; ++r)
-    found |= row(d, r).find("Keys of the report viewer") != std::string::npos;
-  EXPECT_TRUE(found);
+  // Each line whole, the longest too.
+  for (std::string_view line : {"Keys of the report viewer", "arrows, bar, drag its box"}) {
+    bool found = false;
+    for (int r = 1; r <= 25; ++r) found |= row(d, r).find(line) != std::string::npos;
+    EXPECT_TRUE(found) << line;
+  }
   // Esc closes the help without leaving the report.
   EXPECT_EQ(viewer.key(word("Esc")), Viewer::Outcome::kStay);
   EXPECT_FALSE(viewer.helpShown());
@@ -153,6 +155,18 @@ TEST(FilePromptTest, TypingReplacesTheDefaultAndEditKeysWork) {
   EXPECT_EQ(kept.name(), "REPORT.TXXT");
 }
 
+// Once written, the screen says where the report went, a long path whole on the lines above
+// the last.
+TEST(FilePromptTest, TheWrittenReportIsToldWithItsWholePath) {
+  FilePrompt prompt("All Companies");
+  const std::string told = "The report is in /" + std::string(90, 'p') + "/REPORT.TXT (5 bytes).";
+  prompt.finish(told);
+  pc::Display d;
+  prompt.draw(d);
+  EXPECT_EQ(row(d, 23) + row(d, 24).substr(0, told.size() - 80), told);
+  EXPECT_TRUE(row(d, 25).starts_with(" Any key goes back."));
+}
+
 TEST(FilePromptTest, ANameThatCannotBeCreatedIsRefusedAndAskedAgain) {
   store::testing::TempFolder folder;
   const std::string good = folder.file("out.txt");
@@ -171,21 +185,21 @@ TEST(FilePromptTest, ANameThatCannotBeCreatedIsRefusedAndAskedAgain) {
   ReportFile file;
   size_t next = 0;
   std::vector<std::string> messages;
-  EXPECT_TRUE(askFileName(prompt, file, [&] {
+  EXPECT_TRUE(askFileName(prompt, file, {}, [&] {
     if (!prompt.message().empty() && (messages.empty() || messages.back() != prompt.message()))
       messages.push_back(prompt.message());
     return next < keys.size() ? keys[next++] : word("Esc");
   }));
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], "Cannot create " + bad + ": No such file or directory");
+  EXPECT_EQ(messages[0], "Cannot create " + bad + ": no such file or folder");
   EXPECT_EQ(messages[1], "Type the name of the file to write the report to.");
   std::string error;
-  EXPECT_TRUE(file.close(error));
+  EXPECT_TRUE(file.commit(error));
   EXPECT_TRUE(std::filesystem::exists(good));
 
   FilePrompt cancelled;
   ReportFile none;
-  EXPECT_FALSE(askFileName(cancelled, none, [&] { return word("Esc"); }));
+  EXPECT_FALSE(askFileName(cancelled, none, {}, [&] { return word("Esc"); }));
 }
 
 }  // namespace

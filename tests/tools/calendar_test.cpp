@@ -4,6 +4,7 @@
 
 #include "runtime/pc/dates.h"
 #include "runtime/pc/keys.h"
+#include "runtime/screen/picture.h"
 
 namespace wb::tools {
 namespace {
@@ -192,6 +193,43 @@ TEST(Calendar, RefusesAClickOnNothing) {
   Calendar cal = openedOn({3, 10, 1995});
   EXPECT_EQ(cal.word("", 0), Outcome::kRefused);
   EXPECT_EQ(cal.word("    ", 0), Outcome::kRefused);
+}
+
+// Opened from a date field, the calendar stops at the years that field reads two digits as, so
+// that the date pasted comes back as the date shown; from elsewhere it goes on.
+TEST(Calendar, FromADateFieldItStaysWithinTheYearsThePasteReadsBackAs) {
+  const Years window = twoDigitYears();
+  ASSERT_EQ(window.first, 1969);
+  ASSERT_EQ(window.last, 2068);
+  struct Case {
+    const char* field;
+    int key;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"123168", key::kPgDn, ""}, {"121568", 0, "NEXT YEAR"}, {"123168", key::kRight, ""},
+      {"010169", key::kPgUp, ""}, {"011569", 0, "LAST YEAR"}, {"010169", key::kLeft, ""},
+  };
+  const auto datePicture = *screen::Picture::parse("@d");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.word);
+    Calendar cal;
+    cal.open(c.field, day(kToday), window);
+    const int32_t opened = cal.date();
+    EXPECT_EQ(c.key != 0 ? cal.key(c.key) : cal.word(c.word, 0), Outcome::kRefused);
+    EXPECT_EQ(cal.date(), opened);
+    const auto readBack = screen::parse(datePicture, cal.pasteText());
+    ASSERT_TRUE(readBack);
+    EXPECT_EQ(static_cast<int32_t>(readBack->number), cal.date());
+    Calendar fromTools;
+    fromTools.open(c.field, day(kToday));
+    EXPECT_EQ(c.key != 0 ? fromTools.key(c.key) : fromTools.word(c.word, 0), Outcome::kNextPass);
+  }
+  // A date last shown outside the years is passed over for today.
+  Calendar cal = openedOn({7, 4, 1850});
+  cal.leave();
+  cal.open("", day(kToday), window);
+  EXPECT_EQ(ymd(cal.date()), kToday);
 }
 
 TEST(Calendar, EnterPastesSixDigitsThenEnter) {

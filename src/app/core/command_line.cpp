@@ -12,6 +12,15 @@ constexpr OptionDef kOptions[] = {
      "make FOLDER a new log folder (the settings and report definitions) and exit"},
     {"--import", "FILE.csv [FOLDER]", 1, 2, RunMode::kImport,
      "add the entries of a CSV file to the log in FOLDER (default: the current folder) and exit"},
+    {"--distance", "FROM TO", 2, 2, RunMode::kDistance,
+     "print the two airports (IATA codes) and the miles between them, and exit"},
+};
+
+constexpr ChoiceDef kChoices[] = {
+    {kSkipDuplicates, RunMode::kImport,
+     "with --import: leave out the rows the log already holds, import the others"},
+    {kKeepDuplicates, RunMode::kImport,
+     "with --import: import the rows the log already holds as well"},
 };
 
 // Starting the log itself: no option, at most the folder.
@@ -26,13 +35,29 @@ const OptionDef* findOption(std::string_view name) {
 }
 
 CommandLine usageError(std::string text) {
-  return {RunMode::kUsageError, {}, std::move(text)};
+  return {RunMode::kUsageError, {}, {}, std::move(text)};
+}
+
+const ChoiceDef* findChoice(std::string_view name) {
+  for (const ChoiceDef& c : kChoices)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+// The option a choice goes with.
+std::string optionOf(const ChoiceDef& choice) {
+  for (const OptionDef& o : kOptions)
+    if (o.mode == choice.mode) return std::string(o.name);
+  return {};
 }
 
 }  // namespace
 
 std::span<const OptionDef> options() {
   return kOptions;
+}
+std::span<const ChoiceDef> choices() {
+  return kChoices;
 }
 
 CommandLine parseCommandLine(std::span<const std::string> args) {
@@ -43,25 +68,45 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
     if (!option) return usageError("unknown option " + args.front());
     operands = args.subspan(1);
   }
-  const int n = static_cast<int>(operands.size());
+  std::vector<std::string> plain;
+  std::string choice;
+  for (const std::string& word : operands) {
+    const ChoiceDef* c = findChoice(word);
+    if (!c) {
+      plain.push_back(word);
+      continue;
+    }
+    if (c->mode != option->mode) return usageError(word + " goes only with " + optionOf(*c));
+    if (!choice.empty()) return usageError(choice + " and " + word + " exclude each other");
+    choice = word;
+  }
+  const int n = static_cast<int>(plain.size());
   if (n < option->minOperands) {
     return usageError(std::string(option->name) + " needs " + std::string(option->operands));
   }
-  if (n > option->maxOperands) return usageError("unexpected " + operands[option->maxOperands]);
-  return {option->mode, {operands.begin(), operands.end()}, {}};
+  if (n > option->maxOperands) return usageError("unexpected " + plain[option->maxOperands]);
+  return {option->mode, std::move(plain), std::move(choice), {}};
 }
 
 std::string usageText() {
   std::string text = "Usage:\n";
-  auto line = [&text](std::string_view name, std::string_view operands, std::string_view help) {
-    std::string head = "  wingbook";
-    if (!name.empty()) head += " " + std::string(name);
-    if (!operands.empty()) head += " " + std::string(operands);
+  auto row = [&text](std::string head, std::string_view help) {
     head.resize(std::max<size_t>(head.size() + 2, 30), ' ');
     text += head + std::string(help) + "\n";
   };
-  line(kStart.name, kStart.operands, kStart.help);
-  for (const OptionDef& o : kOptions) line(o.name, o.operands, o.help);
+  auto command = [](std::string_view name, std::string_view operands) {
+    std::string head = "  wingbook";
+    if (!name.empty()) head += " " + std::string(name);
+    if (!operands.empty()) head += " " + std::string(operands);
+    return head;
+  };
+  row(command(kStart.name, kStart.operands), kStart.help);
+  for (const OptionDef& o : kOptions) row(command(o.name, o.operands), o.help);
+  text +=
+      "\nA row of an imported file equal in every field to an entry the log already holds\n"
+      "stops the import (the rows are listed, nothing is imported), unless one of these says\n"
+      "otherwise; rows that only repeat each other in the file are all imported:\n";
+  for (const ChoiceDef& c : kChoices) row("  " + std::string(c.name), c.help);
   text +=
       "\nWingbook keeps an airline-mileage log in a folder: FLIGHTS.DAT, AIRLINES.DAT,\n"
       "CITIES.DAT and DEFAULTS.DAT. F1 in the program shows help; see wingbook(1).\n";

@@ -8,11 +8,12 @@
 
 namespace wb::app {
 
-enum class RunMode { kRun, kHelp, kVersion, kNewFolder, kImport, kUsageError };
+enum class RunMode { kRun, kHelp, kVersion, kNewFolder, kImport, kDistance, kUsageError };
 
 struct CommandLine {
   RunMode mode = RunMode::kRun;
   std::vector<std::string> operands;  // what follows the option: FOLDER ...
+  std::string choice;                 // one of choices() for the mode, or empty
   std::string error;                  // for kUsageError
 };
 
@@ -26,8 +27,20 @@ struct OptionDef {
   std::string_view help;
 };
 
+// A choice that goes with an option, anywhere after it (at most one): its name, the option's
+// mode, what it does.
+struct ChoiceDef {
+  std::string_view name;
+  RunMode mode;
+  std::string_view help;
+};
+
 // The options; a command line without one starts the log in [FOLDER].
 std::span<const OptionDef> options();
+std::span<const ChoiceDef> choices();
+
+inline constexpr std::string_view kSkipDuplicates = "--skip-duplicates";
+inline constexpr std::string_view kKeepDuplicates = "--keep-duplicates";
 
 // args excludes the program's name.
 CommandLine parseCommandLine(std::span<const std::string> args);

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/core/command_line.h"
+#include "app/core/distance_command.h"
+#include "app/core/new_folder.h"
 #include "import/flight_import.h"
 
 namespace wb::app {
@@ -25,7 +28,7 @@ std::string plural(size_t n, std::string_view one, std::string_view many) {
 }  // namespace
 
 int runImport(const std::string& file, const std::string& folder, std::ostream& err,
-              pc::TimeSource& clock) {
+              pc::TimeSource& clock, importer::Duplicates duplicates) {
   std::ifstream in(file, std::ios::binary);
   if (!in || std::filesystem::is_directory(file)) {
     err << kCommand << file << ": cannot be read: " << std::strerror(in ? EISDIR : errno) << "\n";
@@ -41,13 +44,28 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
         if (watched) err << s << std::flush;
       },
       "Importing");
-  const importer::ImportReport report = importer::importFlights(csv, folder, progress);
+  // Rows may leave a flight's miles out: they are computed from its airports.
+  const geo::AirportTable airports = geo::AirportTable::read(installedShareFolder() / kAirportFile);
+  const importer::ImportReport report =
+      importer::importFlights(csv, folder, progress, duplicates, {}, &airports);
   progress.finish();
   if (!report.notice.empty()) err << kCommand << shownFolder << ": " << report.notice << "\n";
+  if (const std::string how = importer::describe(report.encoding); !how.empty()) {
+    err << kCommand << file << ": " << how << "\n";
+  }
   if (!report.problems.empty()) {
     err << kCommand << file << ": " << plural(report.problems.count(), "problem", "problems")
         << "; nothing was imported\n";
     for (const std::string& line : importer::describe(report.problems)) err << "  " << line << "\n";
+    return 1;
+  }
+  if (report.refusedForDuplicates) {
+    err << kCommand << file << ": " << plural(report.duplicates.count(), "row is", "rows are")
+        << " already in the log; nothing was imported (" << kSkipDuplicates
+        << " imports the others, " << kKeepDuplicates << " all of them)\n";
+    for (const std::string& line : importer::describe(report.duplicates, "row", "rows")) {
+      err << "  " << line << "\n";
+    }
     return 1;
   }
   if (!report.status.ok()) {
@@ -59,6 +77,10 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
   }
   err << kCommand << plural(report.flightsAdded, "entry", "entries") << " imported into "
       << shownFolder;
+  if (duplicates == importer::Duplicates::kSkip && !report.duplicates.empty()) {
+    err << "; " << plural(report.duplicates.count(), "row", "rows")
+        << " left out, already in the log";
+  }
   const auto& added = report.companiesAdded;
   if (!added.empty()) {
     err << "; " << plural(added.size(), "company", "companies") << " added to the airline list:";

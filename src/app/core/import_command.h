@@ -5,13 +5,16 @@
 #include <ostream>
 #include <string>
 
+#include "import/flight_import.h"
 #include "runtime/pc/clock.h"
 
 namespace wb::app {
 
-// 0 when the file was imported; 1 when it could not be read, has bad rows or the folder could
-// not be written (nothing is imported then).
+// 0 when the file was imported; 1 when it could not be read, has bad rows, has rows the log
+// already holds (unless `duplicates` lets them be skipped or kept) or the folder could not be
+// written (nothing is imported then).
 int runImport(const std::string& file, const std::string& folder, std::ostream& err,
-              pc::TimeSource& clock);
+              pc::TimeSource& clock,
+              importer::Duplicates duplicates = importer::Duplicates::kRefuse);
 
 }  // namespace wb::app

@@ -28,29 +28,41 @@ fs::path installedShareFolder() {
 
 NewFolderResult makeLogFolder(const fs::path& folder, const fs::path& share) {
   std::error_code ec;
-  if (fs::exists(folder / kLogFile, ec)) return failure(folder, "already holds a log");
   if (!fs::is_regular_file(share / kSettingsFile, ec)) {
     return failure(share / kSettingsFile, "missing: is wingbook installed?");
-  }
-  fs::create_directories(folder, ec);
-  if (ec || !fs::is_directory(folder)) {
-    return failure(folder, ec ? ec.message() : "not a folder");
   }
   std::vector<fs::path> sources{share / kSettingsFile};
   for (const auto& entry : fs::directory_iterator(share, ec)) {
     if (entry.path().extension() == kDefinitionExtension) sources.push_back(entry.path());
   }
   if (ec) return failure(share, ec.message());
-  int copied = 0;
+  // A folder the program started in, or an import filled, has data files but no settings: it is
+  // completed, its data kept. Only a folder lacking nothing is refused.
+  std::vector<fs::path> missing;
   for (const fs::path& source : sources) {
-    const fs::path target = folder / source.filename();
-    if (fs::exists(target, ec)) continue;
-    if (!fs::copy_file(source, target, ec)) return failure(target, ec.message());
-    ++copied;
+    if (!fs::exists(folder / source.filename(), ec)) missing.push_back(source);
   }
-  return {true, "Made a new log folder in " + folder.string() + " (" + std::to_string(copied) +
+  if (missing.empty()) return failure(folder, "already holds a log");
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder)) {
+    return failure(folder, ec ? ec.message() : "not a folder");
+  }
+  for (const fs::path& source : missing) {
+    const fs::path target = folder / source.filename();
+    if (!fs::copy_file(source, target, ec)) return failure(target, ec.message());
+  }
+  const bool hadData = fs::exists(folder / kLogFile, ec);
+  return {true, std::string(hadData ? "Completed the log folder " : "Made a new log folder in ") +
+                    folder.string() + " (" + std::to_string(missing.size()) +
                     " files copied from " + share.string() + "). Start it with: wingbook " +
                     folder.string()};
+}
+
+std::string notALogFolderHint(const fs::path& folder, const std::string& shown) {
+  std::error_code ec;
+  if (fs::exists(folder / kSettingsFile, ec)) return {};
+  return shown + " is not a log folder yet (it has no " + kSettingsFile +
+         "); make it one with: wingbook --new " + shown;
 }
 
 }  // namespace wb::app

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "app/core/command_line.h"
+#include "app/core/distance_command.h"
 #include "app/core/import_command.h"
 #include "app/core/new_folder.h"
 #include "frame/procedures.h"
@@ -54,7 +55,7 @@ int startIn(const std::string& folder) {
                  folder.c_str(), std::strerror(errno), folder.c_str());
     return 1;
   }
-  return runWingbook();
+  return runWingbook(folder);
 }
 
 }  // namespace
@@ -72,14 +73,20 @@ void registerProcedures() {
   slots.MTCALC = tools::MTCALC;
 }
 
-int runWingbook() {
+int runWingbook(const std::string& folder) {
   mouse::setTerminalRendersUnicode(localeIsUtf8() && !terminalIsLinuxConsole());
   registerProcedures();
   screen::setShareFolder("wingbook");
-  return term::runOnTerminal("Wingbook", frame::WINGBOOK, [](term::TerminalBackend& backend) {
-    backend.setGlyphOverride(&mouse::akaGlyphTable());
-    backend.setAltTapHandler([](pc::Machine&) { mouse::altTapped(); });
-  });
+  const int status =
+      term::runOnTerminal("Wingbook", frame::WINGBOOK, [](term::TerminalBackend& backend) {
+        backend.setGlyphOverride(&mouse::akaGlyphTable());
+        backend.setAltTapHandler([](pc::Machine&) { mouse::altTapped(); });
+      });
+  // The stop box said what is missing; this says what to do, once the shell has its terminal.
+  if (const std::string hint = notALogFolderHint(".", folder); !hint.empty()) {
+    std::fprintf(stderr, "wingbook: %s\n", hint.c_str());
+  }
+  return status;
 }
 
 int wingbookMain(std::span<const std::string> args) {
@@ -99,8 +106,17 @@ int wingbookMain(std::span<const std::string> args) {
     }
     case RunMode::kImport: {
       pc::SystemTimeSource clock;
+      const importer::Duplicates duplicates =
+          line.choice == kSkipDuplicates   ? importer::Duplicates::kSkip
+          : line.choice == kKeepDuplicates ? importer::Duplicates::kKeep
+                                           : importer::Duplicates::kRefuse;
       return runImport(line.operands[0], line.operands.size() > 1 ? line.operands[1] : "",
-                       std::cerr, clock);
+                       std::cerr, clock, duplicates);
+    }
+    case RunMode::kDistance: {
+      const geo::AirportTable table =
+          geo::AirportTable::read(installedShareFolder() / kAirportFile);
+      return runDistance(line.operands[0], line.operands[1], table, std::cout, std::cerr);
     }
     case RunMode::kUsageError:
       std::fprintf(stderr, "wingbook: %s\n%s", line.error.c_str(), usageText().c_str());
@@ -108,7 +124,7 @@ int wingbookMain(std::span<const std::string> args) {
     case RunMode::kRun:
       break;
   }
-  return line.operands.empty() ? runWingbook() : startIn(line.operands[0]);
+  return line.operands.empty() ? runWingbook(".") : startIn(line.operands[0]);
 }
 
 }  // namespace wb::app

@@ -16,19 +16,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<fs::path> findIn(const fs::path& folder, std::string_view name) {
+enum class NameMatch { kExact, kIgnoringCase };
+
+// An executable file of the folder named `name`, exactly or in any case.
+std::optional<fs::path> findIn(const fs::path& folder, std::string_view name, NameMatch match) {
   std::error_code ec;
-  if (folder.empty() || !fs::is_directory(folder, ec)) return std::nullopt;
+  if (!fs::is_directory(folder, ec)) return std::nullopt;
   const std::string wanted(name);
-  std::optional<fs::path> caseless;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string file = entry.path().filename().string();
-    if (strcasecmp(file.c_str(), wanted.c_str()) != 0) continue;
-    if (!entry.is_regular_file(ec) || access(entry.path().c_str(), X_OK) != 0) continue;
-    if (file == wanted) return entry.path();
-    if (!caseless) caseless = entry.path();
+    const bool named =
+        match == NameMatch::kExact ? file == wanted : strcasecmp(file.c_str(), wanted.c_str()) == 0;
+    if (!named) continue;
+    if (entry.is_regular_file(ec) && access(entry.path().c_str(), X_OK) == 0) return entry.path();
   }
-  return caseless;
+  return std::nullopt;
+}
+
+// Where programs are looked for, in order: the running program's folder, then PATH's absolute
+// folders. An empty or relative entry means the current folder, which is a log folder: anyone's
+// files, never a place to run a program from.
+std::vector<fs::path> programFolders() {
+  std::vector<fs::path> folders;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) folders.push_back(self.parent_path());
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (;;) {
+    const size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    if (folder.starts_with('/')) folders.emplace_back(std::string(folder));
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return folders;
 }
 
 }  // namespace
@@ -52,20 +74,12 @@ std::optional<fs::path> findProgram(std::string_view name) {
     if (access(p.c_str(), X_OK) == 0) return p;
     return std::nullopt;
   }
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    if (auto found = findIn(self.parent_path(), name)) return found;
-  }
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (!rest.empty()) {
-    const size_t colon = rest.find(':');
-    const std::string_view folder = rest.substr(0, colon);
-    if (auto found = findIn(fs::path(std::string(folder.empty() ? "." : folder)), name))
-      return found;
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
+  // An exact name anywhere comes before a case variant in an earlier folder.
+  const std::vector<fs::path> folders = programFolders();
+  for (const NameMatch match : {NameMatch::kExact, NameMatch::kIgnoringCase}) {
+    for (const fs::path& folder : folders) {
+      if (auto found = findIn(folder, name, match)) return found;
+    }
   }
   return std::nullopt;
 }

@@ -36,10 +36,18 @@ class ColorMap {
 // covers it (editors show it while typing overwrites).
 enum class CursorShape : uint8_t { kLine, kBlock };
 
+// The attribute the runtime's own output asked for in a cell, before the colour map; mapped is
+// false where the cell was written straight (no map applies to it).
+struct Asked {
+  uint8_t attr = 0;
+  bool mapped = false;
+};
+
 // A saved rectangle of the display, for windows that restore what lay beneath them.
 struct Region {
   int row = 1, col = 1, rows = 0, cols = 0;
   std::vector<Cell> cells;
+  std::vector<Asked> asked;
 };
 
 // Rows and columns are 1-based, as the runtime counts them. Writes outside the screen are cut off.
@@ -55,11 +63,18 @@ class Display {
   // The runtime's own output: every attribute passes through the colour map. Remembers the
   // place of the text for the placement of windows without a fixed position.
   void write(int row, int col, std::string_view text, uint8_t attr);
+  // Mapped as write() is, without moving the place of the last text.
+  void paint(int row, int col, std::string_view text, uint8_t attr);
+  // Gives `cols` cells from (row, col) the mapped attribute; their characters stay.
+  void recolor(int row, int col, int cols, uint8_t attr);
   void fill(int row, int col, int rows, int cols, uint8_t ch, uint8_t attr);  // mapped
   void clear(Cell blank);                                                     // direct
 
   ColorMap& colorMap() { return colorMap_; }
   const ColorMap& colorMap() const { return colorMap_; }
+  // Shows every cell of the runtime's own output again through the map now in force, as if it
+  // had all been drawn anew (after the map changed under windows that are still open).
+  void remapAll();
 
   void setCursor(int row, int col);
   int cursorRow() const { return cursorRow_; }
@@ -91,7 +106,12 @@ class Display {
   static bool inside(int row, int col) {
     return row >= 1 && row <= kRows && col >= 1 && col <= kCols;
   }
+  static size_t indexOf(int row, int col) {
+    return static_cast<size_t>((row - 1) * kCols + col - 1);
+  }
+  void set(int row, int col, Cell c, Asked asked);
   std::array<Cell, kRows * kCols> cells_{};
+  std::array<Asked, kRows * kCols> asked_{};
   ColorMap colorMap_;
   int cursorRow_ = 1, cursorCol_ = 1;
   bool cursorOn_ = true;

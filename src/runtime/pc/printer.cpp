@@ -6,15 +6,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
+#include <cstring>
 
 #include "runtime/pc/child.h"
 #include "runtime/pc/cp437.h"
+#include "runtime/pc/replaced_file.h"
 
 extern char** environ;
 
 namespace wb::pc {
 namespace {
+
+constexpr const char* kPrinterFile = "PRN";
 
 bool pipeToLp(const std::string& lp, const std::string& utf8) {
   int fds[2];
@@ -55,7 +58,7 @@ std::string withoutTrailingBlanks(std::string_view text) {
 
 std::string Printer::destination() const {
   const auto lp = findProgram("lp");
-  return lp ? "lp" : "PRN";
+  return lp ? "lp" : kPrinterFile;
 }
 
 bool Printer::printLine(std::string_view text) {
@@ -63,12 +66,26 @@ bool Printer::printLine(std::string_view text) {
 }
 
 bool Printer::print(std::string_view text) {
+  problem_.clear();
   const std::string utf8 = cp437ToUtf8(text);
-  if (const auto lp = findProgram("lp")) return pipeToLp(lp->string(), utf8);
-  std::ofstream prn("PRN", std::ios::app | std::ios::binary);
-  prn << utf8;
-  prn.flush();
-  return static_cast<bool>(prn);
+  if (const auto lp = findProgram("lp")) {
+    if (pipeToLp(lp->string(), utf8)) return true;
+    problem_ = "the print spooler refused the job";
+    return false;
+  }
+  // The old lines and the new ones go into a new PRN renamed over the old: a link left in the
+  // folder is never written through.
+  std::string bytes;
+  int error = readPlainFile(kPrinterFile, bytes);
+  if (error == 0) {
+    bytes += utf8;
+    error = replaceFileWith(kPrinterFile, bytes);
+  }
+  if (error == 0) return true;
+  problem_ = error == ELOOP    ? "it is a link, and it is not written through one"
+             : error == EINVAL ? "it is not a plain file"
+                               : std::strerror(error);
+  return false;
 }
 
 }  // namespace wb::pc

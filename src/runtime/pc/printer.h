@@ -1,5 +1,6 @@
 // The printer: lines go to the system's print spooler (lp) when there is one, else they are
-// appended to a file named PRN in the current folder.
+// added to the end of a file named PRN in the current folder (a new file renamed over the old
+// one; a link named PRN is refused).
 #pragma once
 
 #include <string>
@@ -15,6 +16,11 @@ class Printer {
   bool print(std::string_view text);
   // Where the lines go: "lp" or "PRN".
   std::string destination() const;
+  // Why the last print to destination() failed, in words ("" after a success).
+  const std::string& problem() const { return problem_; }
+
+ private:
+  std::string problem_;
 };
 
 }  // namespace wb::pc

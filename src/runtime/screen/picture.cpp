@@ -1,5 +1,6 @@
 #include "runtime/screen/picture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <vector>
@@ -251,6 +252,25 @@ std::optional<Value> parse(const Picture& p, std::string_view typed) {
       return parseDate(typed);
   }
   return std::nullopt;
+}
+
+std::string refusal(const Picture& p, std::string_view typed) {
+  if (parse(p, typed)) return {};
+  const std::string quoted(trimBlanks(typed));
+  switch (p.kind) {
+    case Picture::Kind::kDate:
+      return quoted + " is not a date";
+    case Picture::Kind::kNumber: {
+      // A well-formed number is refused only for its size.
+      std::string_view body = quoted;
+      if (!body.empty() && body.front() == '-' && p.sign) body.remove_prefix(1);
+      const bool wellFormed = body.find_first_not_of("0123456789,.") == std::string::npos &&
+                              std::count(body.begin(), body.end(), '.') <= 1;
+      return quoted + (wellFormed ? " is too large" : " is not a number");
+    }
+    default:
+      return quoted + " does not fit";
+  }
 }
 
 std::optional<uint8_t> acceptChar(const Picture& p, uint8_t ch) {

@@ -56,6 +56,10 @@ std::string formatText(const Picture& picture, std::string_view text);
 // The value of typed text, or nullopt when the picture refuses it.
 std::optional<Value> parse(const Picture& picture, std::string_view typed);
 
+// Why the picture refuses typed text, in words that quote it ("02/30/91 is not a date"); empty
+// when it takes the text.
+std::string refusal(const Picture& picture, std::string_view typed);
+
 // Whether a typed character can be part of the field's text at all (digits and punctuation for
 // numbers and dates, anything printable for text), after the picture's upper-casing.
 std::optional<uint8_t> acceptChar(const Picture& picture, uint8_t ch);

@@ -135,12 +135,17 @@ int Screen::clampField(int field) const {
 
 void Screen::display() {
   if (!open_) return;
+  displayShows();
+  display(1, fieldCount());
+}
+
+void Screen::displayShows() {
+  if (!open_) return;
   for (const Show& s : def_->shows) {
     const Picture p = *Picture::parse(s.picture);
     const Value v{s.var.text(), s.var.number()};
     writeAt(s.row, s.col, format(p, v), s.attr.value_or(def_->attr));
   }
-  display(1, fieldCount());
 }
 
 void Screen::display(int field) {
@@ -226,12 +231,7 @@ void Screen::paintBar(int n) {
   FieldState& s = state(n);
   auto& d = pc::machine().display();
   auto recolour = [&](int row, uint8_t attr) {
-    const int r = at_.row + f.row + row - 2;
-    const uint8_t mapped = d.colorMap().translate(attr);
-    for (int k = 0; k < f.width; ++k) {
-      const int c = at_.col + f.col - 1 + k;
-      d.put(r, c, pc::Cell{d.cell(r, c).ch, mapped});
-    }
+    d.recolor(at_.row + f.row + row - 2, at_.col + f.col - 1, f.width, attr);
   };
   if (s.barRow != 0 && s.barRow != s.choice) recolour(s.barRow, fieldAttr(f));
   s.choice = std::clamp(s.choice, 1, f.rows);
@@ -280,6 +280,22 @@ void Screen::update(int first, int last) {
       display(n);
     }
   }
+}
+
+std::string Screen::refusal(int n) const {
+  if (n < 1 || n > fieldCount()) return {};
+  const Field& f = def(n);
+  if (f.kind != FieldKind::kEntry || !f.var.bound()) return {};
+  const Picture& p = pictureOf(n);
+  const std::string text = edit_.field == n ? edit_.text : state(n).shown;
+  if (sameText(p, text, format(p, Value{f.var.text(), f.var.number()}))) return {};
+  return screen::refusal(p, text);
+}
+
+void Screen::refuse(int n) {
+  beep();
+  select(n);
+  if (edit_.field == n) edit_.fresh = true;
 }
 
 void Screen::select(int field, Completion completion) {
@@ -364,13 +380,12 @@ void Screen::scrollRows(int field, int count) {
     for (int k = 0; k < f.width; ++k)
       rows[static_cast<size_t>(r)] += static_cast<char>(d.cell(top + r, left + k).ch);
   }
-  const uint8_t mapped = d.colorMap().translate(fieldAttr(f));
   for (int r = 0; r < f.rows; ++r) {
     const int from = r + count;
     const std::string text = from >= 0 && from < f.rows
                                  ? rows[static_cast<size_t>(from)]
                                  : std::string(static_cast<size_t>(f.width), ' ');
-    d.putText(top + r, left, text, mapped);
+    d.paint(top + r, left, text, fieldAttr(f));
   }
   s.barRow = 0;
   paintBar(field);

@@ -79,11 +79,20 @@ class Screen {
   void display();
   void display(int field);
   void display(int first, int last);
+  // DISPLAY of the display-only variables alone: the fields keep what they show, typed text too.
+  void displayShows();
   // UPDATE: store the fields' shown text into their variables. Text the picture refuses is not
   // stored (the field shows its variable again, with a beep).
   void update();
   void update(int field);
   void update(int first, int last);
+
+  // Why the text an entry field shows (or is being typed into it) cannot be stored, in words
+  // that quote it; empty when it can, and for other fields.
+  std::string refusal(int field) const;
+  // Refuses to leave such a field, as Enter does: a beep, and the next accept goes on editing it
+  // with the typed text kept (the next character typed replaces it).
+  void refuse(int field);
 
   // SELECT: the field the next accept starts on. Numbers past the last field mean the last;
   // kRelative + d means the current field + d.

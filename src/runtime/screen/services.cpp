@@ -101,8 +101,7 @@ void setInsertMode(bool on) {
 }
 
 void putMapped(int row, int col, std::string_view text, uint8_t attr) {
-  auto& d = pc::machine().display();
-  d.putText(row, col, text, d.colorMap().translate(attr));
+  pc::machine().display().paint(row, col, text, attr);
 }
 
 StopAnswer stopBox(std::string_view message) {

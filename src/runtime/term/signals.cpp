@@ -1,6 +1,7 @@
 #include "runtime/term/signals.h"
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,8 @@ void restoreTerminal() {
   if (i < 0 || fd < 0) return;
   const RestoreData& d = restoreSlots[i];
   [[maybe_unused]] ssize_t n = ::write(fd, d.sequence.data(), d.length);
+  // Reports the terminal already sent would reach the shell as text.
+  ::tcflush(fd, TCIFLUSH);
   if (d.hasMode) ::tcsetattr(fd, TCSANOW, &d.mode);
 }
 

@@ -43,6 +43,10 @@ constexpr std::string_view kRestore =
     "\x1b[?1049l"  // the shell's screen back
     "\x1b[?25h";   // the cursor shown on that screen too
 
+// How long the line must stay quiet, once the reports are off, before the terminal is given
+// back: a report sent before the terminal read "reports off" arrives within that.
+constexpr int kInputSettleMillis = 20;
+
 constexpr uint8_t kModifierBits =
     pc::flag::kLeftShift | pc::flag::kRightShift | pc::flag::kCtrl | pc::flag::kAlt;
 // More than this per poll waits for the next one, so a flood cannot starve the screen.
@@ -112,12 +116,15 @@ void TerminalBackend::takeTerminal() {
   checkSize();
 }
 
+void TerminalBackend::giveTerminalBack() {
+  write(restoreSequence());
+  tty_.discardInput(kInputSettleMillis);
+  tty_.restoreMode();
+}
+
 void TerminalBackend::stop() {
   if (!active_) return;
-  if (!suspended_) {
-    write(restoreSequence());
-    tty_.restoreMode();
-  }
+  if (!suspended_) giveTerminalBack();
   active_ = false;
   suspended_ = false;
   SignalHandlers::setSuspended(false);
@@ -126,8 +133,7 @@ void TerminalBackend::stop() {
 
 void TerminalBackend::suspend() {
   if (!active_ || suspended_) return;
-  write(restoreSequence());
-  tty_.restoreMode();
+  giveTerminalBack();
   suspended_ = true;
   SignalHandlers::setSuspended(true);
 }

@@ -72,6 +72,8 @@ class TerminalBackend : public pc::Backend {
   static bool isUserInput(const InputEvent& e);
   void setModifiers(pc::Machine& machine, uint8_t bits);
   void takeTerminal();
+  // The modes off, what the terminal sent meanwhile discarded, the saved mode back.
+  void giveTerminalBack();
   void checkSize();
   void write(std::string_view bytes);
   void publishRestore();

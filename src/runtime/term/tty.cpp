@@ -1,6 +1,7 @@
 #include "runtime/term/tty.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -38,6 +39,18 @@ bool Tty::makeRaw() {
 
 void Tty::restoreMode() {
   if (saved_) ::tcsetattr(fd_, TCSANOW, &savedMode_);
+}
+
+void Tty::discardInput(int settleMillis) {
+  ::tcdrain(fd_);  // the modes turned off have left for the terminal
+  // Enough rounds for any burst a terminal sends before it reads them; a flood ends here.
+  constexpr int kMostRounds = 64;
+  char sink[512];
+  for (int round = 0; round < kMostRounds; ++round) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, settleMillis) <= 0 || readSome(sink, sizeof sink) <= 0) break;
+  }
+  ::tcflush(fd_, TCIFLUSH);
 }
 
 bool Tty::size(int& cols, int& rows) const {

@@ -29,6 +29,11 @@ class Tty {
   bool makeRaw();
   void restoreMode();
   const termios* savedMode() const { return saved_ ? &savedMode_ : nullptr; }
+  // Throws away what the terminal has sent and the program has not read: called after the
+  // reports are turned off and before the terminal is given back, so that (say) the release of
+  // the click that quit never reaches the shell. Bytes still on their way are waited for until
+  // the line has been quiet for settleMillis.
+  void discardInput(int settleMillis);
 
   bool size(int& cols, int& rows) const;
   // All of the bytes; false when the terminal is gone (hang-up, closed, I/O error).

@@ -22,12 +22,12 @@ t send-keys -t app IC
 expect_text "Flight Date"
 
 t send-keys -t app F8
-expect_text "Su   Mo   Tu   We   Th  Fr    Sa"
+expect_text "Su   Mo   Tu   We   Th   Fr   Sa"
 t send-keys -t app F1
 expect_text "The blinking day is the date that Enter places"
 t send-keys -t app Escape
 expect_no_text "The blinking day"
-expect_text "Su   Mo   Tu   We   Th  Fr    Sa"
+expect_text "Su   Mo   Tu   We   Th   Fr   Sa"
 t send-keys -t app Enter
 expect_no_text "Su   Mo   Tu"
 expect_text "Flight Date  $today"

@@ -318,7 +318,7 @@ int main(int argc, char** argv) {
     t.send("\x1b");
     if (ok && t.waitEnd() != 0) ok = (std::printf("FAIL: the run did not end with 0\n"), false);
   }
-  // The demo log: the flight log, and the entry form over its first entry.
+  // The demo log: the flight log, the entry form over its first entry, and the city pairs.
   if (ok) {
     Terminal t(program, log, *mode);
     ok = t.started();
@@ -327,6 +327,10 @@ int main(int argc, char** argv) {
     step(t, "03/07/22", "flight_log.cells");
     t.send("\r");
     step(t, "caLculator=F9", "entry_form.cells");
+    t.send("\x1b");
+    step(t, "Date      Company", nullptr);
+    t.send("\x1bt");  // Alt-T: "ciTies"
+    step(t, "Jump to -", "city_table.cells");
     t.send("\x1b");
     step(t, "Date      Company", nullptr);
     t.send("\x1d");  // Ctrl-]: Ctrl-Esc ends the program

@@ -41,4 +41,17 @@ expect_text "This table is empty."
 t send-keys -t app Escape
 expect_end "Esc on the empty log"
 [[ -s $work/stderr ]] && fail "wingbook wrote to stderr: $(cat "$work/stderr")"
+
+# A plain folder: the data files are made, the program stops for want of DEFAULTS.DAT, and once
+# the shell has the terminal back one line says how to make the folder a log.
+rm -f "$work"/*
+start_app "$program"
+expect_text "DEFAULTS"
+t send-keys -t app Enter
+for _ in $(seq 1 100); do
+  app_ended && break
+  sleep 0.05
+done
+app_ended || fail "the stop box for DEFAULTS.DAT did not end the run"
+grep -qF "wingbook --new ." "$work/stderr" || fail "no hint on stderr: '$(cat "$work/stderr")'"
 echo "ok"

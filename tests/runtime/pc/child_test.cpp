@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "runtime/pc/printer.h"
 
@@ -51,6 +52,42 @@ TEST(Child, FindsProgramsIgnoringCaseAndRunsWithoutAShell) {
   setenv("PATH", oldPath.c_str(), 1);
 }
 
+// A log folder is anyone's: a program there is never run, whatever PATH says about the current
+// folder; and an exact name in a later folder wins over a variant in case in an earlier one.
+TEST(Child, NeverRunsFromTheCurrentFolderAndPrefersTheExactName) {
+  TempFolder tmp;
+  const auto executable = [](const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "#!/bin/sh\n";
+    fs::permissions(p, fs::perms::owner_all);
+  };
+  executable(tmp.path / "log" / "WBPROBE");
+  executable(tmp.path / "log" / "rel" / "WBPROBE");
+  executable(tmp.path / "early" / "WbProbe");
+  executable(tmp.path / "late" / "WBPROBE");
+  fs::current_path(tmp.path / "log");
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  struct Case {
+    std::string path;
+    std::optional<fs::path> found;
+  };
+  const Case cases[] = {
+      {":/usr/bin", std::nullopt},
+      {".:/usr/bin", std::nullopt},
+      {"/usr/bin::", std::nullopt},
+      {"rel", std::nullopt},
+      {(tmp.path / "early").string() + ":" + (tmp.path / "late").string(),
+       tmp.path / "late" / "WBPROBE"},
+      {(tmp.path / "early").string() + ":.", tmp.path / "early" / "WbProbe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    setenv("PATH", c.path.c_str(), 1);
+    EXPECT_EQ(findProgram("WBPROBE"), c.found);
+  }
+  setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST(Printer, WithoutASpoolerLinesGoToPrn) {
   TempFolder tmp;
   fs::current_path(tmp.path);
@@ -64,6 +101,24 @@ TEST(Printer, WithoutASpoolerLinesGoToPrn) {
   std::ifstream prn(tmp.path / "PRN");
   std::string all((std::istreambuf_iterator<char>(prn)), {});
   EXPECT_EQ(all, "Total \u2550 1,750\nsecond\n");
+}
+
+// A PRN that someone made a link (to a file of the user's) is never written through: the print
+// fails and says why, and the linked file is as it was.
+TEST(Printer, APrnThatIsALinkIsRefusedAndTheLinkedFileKept) {
+  TempFolder tmp;
+  fs::current_path(tmp.path);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", tmp.path.c_str(), 1);
+  std::ofstream(tmp.path / "bashrc") << "mine\n";
+  fs::create_symlink(tmp.path / "bashrc", tmp.path / "PRN");
+  Printer printer;
+  EXPECT_FALSE(printer.printLine("report line"));
+  EXPECT_NE(printer.problem().find("link"), std::string::npos) << printer.problem();
+  setenv("PATH", oldPath.c_str(), 1);
+  std::ifstream kept(tmp.path / "bashrc");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "mine\n");
+  EXPECT_TRUE(fs::is_symlink(tmp.path / "PRN"));
 }
 
 }  // namespace

@@ -96,6 +96,18 @@ class TermBackend : public testing::Test {
     }
     return std::nullopt;
   }
+  // Waits until n bytes typed wait unread on the backend's side (the kernel passes them on
+  // asynchronously).
+  bool waitForInput(size_t n) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int waiting = 0;
+    while (::ioctl(tty_->fd(), FIONREAD, &waiting) == 0 && static_cast<size_t>(waiting) < n) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{tty_->fd(), POLLIN, 0};
+      ::poll(&p, 1, 100);
+    }
+    return static_cast<size_t>(waiting) >= n;
+  }
   termios slaveMode() {
     termios t{};
     ::tcgetattr(tty_->fd(), &t);
@@ -134,6 +146,35 @@ TEST_F(TermBackend, StartTakesTheTerminalAndStopGivesItBack) {
     EXPECT_NE(output_.find(mode), std::string::npos) << mode + 1;
   }
   EXPECT_TRUE(slaveMode().c_lflag & ECHO);
+}
+
+// A click's press ends the program, its release arrives before the terminal is given back: the
+// shell must not read it, after the end nor while a child program runs.
+TEST_F(TermBackend, WhatTheTerminalSentIsNotLeftForTheShell) {
+  for (const bool child : {false, true}) {
+    SCOPED_TRACE(child ? "child program" : "end");
+    start();
+    type("\x1b[<0;48;14M");
+    ASSERT_TRUE(mouse());
+    const std::string release = "\x1b[<0;48;14m";
+    ASSERT_EQ(::write(master_, release.data(), release.size()),
+              static_cast<ssize_t>(release.size()));
+    ASSERT_TRUE(waitForInput(release.size()));
+    if (child) {
+      backend_->suspend();
+    } else {
+      backend_->stop();
+    }
+    // What the shell would read: the bytes waiting, line or not.
+    termios mode = slaveMode();
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    ::tcsetattr(tty_->fd(), TCSANOW, &mode);
+    int waiting = -1;
+    ASSERT_EQ(::ioctl(tty_->fd(), FIONREAD, &waiting), 0);
+    EXPECT_EQ(waiting, 0);
+    if (child) backend_->resume();
+    backend_->stop();
+  }
 }
 
 TEST_F(TermBackend, KeysArriveAsKeyboardWords) {

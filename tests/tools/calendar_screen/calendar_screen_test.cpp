@@ -111,7 +111,7 @@ TEST_F(CalendarScreen, DrawsTheMonthWithItsDaysUnderTheirWeekdaysAndTheChosenDay
   auto& s = calendarOn(kDateField);
   EXPECT_EQ(heading(), " December 1995");
   EXPECT_EQ(calendarText(1, 1, 3), "\xDB\xDF\xDF");
-  EXPECT_EQ(calendarText(3, 1, 36), "\xDB  Su   Mo   Tu   We   Th  Fr    Sa ");
+  EXPECT_EQ(calendarText(3, 1, 36), "\xDB  Su   Mo   Tu   We   Th   Fr   Sa ");
   EXPECT_EQ(s.attr(kCalendarRow + 2, kCalendarCol + 3), 0x30);
   EXPECT_EQ(calendarText(4, 1, 8), "\xDB\xC4\xC4\xC4\xC4\xC4\xC2\xC4");
   EXPECT_EQ(calendarText(16, 32, 2), "\xC1\xC4");

@@ -1,0 +1,165 @@
+// Where a report to a file may go: the files the report reads and the log needs are refused
+// however they are named, another file is replaced only after a Y, and the file takes its name
+// only when the report is complete.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "runtime/pc/keys.h"
+#include "runtime/screen/help.h"
+#include "tablix/log_fixture.h"
+#include "tablix/run_report.h"
+
+namespace wb::tablix {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ReportTarget::Kind;
+
+class ReportFileTest : public testing::LogFolder {
+ protected:
+  void SetUp() override {
+    LogFolder::SetUp();
+    write("SPECS.ARF", testing::controlFile("RPT00001.DEF", 'F', "  "));
+    write("DEFAULTS.DAT", "defaults");
+    write("COLOR.DAT", "colours");
+    write("WINGHELP.HLP", "[TOPIC] help");
+    write("NOTES.TXT", "the user's own notes\n");
+    fs::create_directory(path("reports"));
+    if (auto p = loadReport("SPECS.ARF", loaded_)) FAIL() << p->text();
+  }
+  std::set<std::string> folderFiles() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder_.path()))
+      names.insert(e.path().filename().string());
+    return names;
+  }
+  LoadedReport loaded_;
+};
+
+TEST_F(ReportFileTest, TheFilesTheLogNeedsAreRefusedHoweverTheyAreNamed) {
+  fs::create_symlink("FLIGHTS.DAT", path("link.txt"));
+  fs::create_hard_link(path("CITIES.DAT"), path("pairs.txt"));
+  const std::string definition = screen::locateHelpFile("RPT00001.DEF")->string();
+  const std::pair<std::string, Kind> cases[] = {
+      {"FLIGHTS.DAT", Kind::kRefused},
+      {"./FLIGHTS.DAT", Kind::kRefused},
+      {"reports/../FLIGHTS.KEY", Kind::kRefused},
+      {path("AIRLINES.DAT"), Kind::kRefused},
+      {"link.txt", Kind::kRefused},
+      {"pairs.txt", Kind::kRefused},
+      {"SPECS.ARF", Kind::kRefused},
+      {"DEFAULTS.DAT", Kind::kRefused},
+      {"COLOR.DAT", Kind::kRefused},
+      {"WINGHELP.HLP", Kind::kRefused},
+      {definition, Kind::kRefused},
+      {"reports", Kind::kRefused},
+      {"NOTES.TXT", Kind::kExisting},
+      {"reports/NEW.TXT", Kind::kNew},
+  };
+  for (const auto& [name, kind] : cases) {
+    const ReportTarget target = examineTarget(name, name, loaded_.protectedFiles);
+    EXPECT_EQ(target.kind, kind) << name << ": " << target.message;
+  }
+  EXPECT_EQ(examineTarget("link.txt", "link.txt", loaded_.protectedFiles).message,
+            "link.txt is a file the log needs (FLIGHTS.DAT): type another name.");
+}
+
+TEST_F(ReportFileTest, AnExistingFileIsReplacedOnlyAfterAYes) {
+  const auto flights = read("FLIGHTS.DAT");
+  std::vector<uint16_t> keys;
+  auto typeName = [&](const std::string& name) {
+    for (char c : name) keys.push_back(pc::wordForChar(static_cast<uint8_t>(c)));
+    keys.push_back(*pc::wordByName("Enter"));
+  };
+  typeName("./FLIGHTS.DAT");
+  keys.push_back(*pc::wordByName("Home"));
+  for (int i = 0; i < 20; ++i) keys.push_back(*pc::wordByName("Del"));
+  typeName("NOTES.TXT");
+  keys.push_back(pc::wordForChar('n'));  // back to the name
+  keys.push_back(*pc::wordByName("Enter"));
+  keys.push_back(*pc::wordByName("Esc"));  // back to the name again, not out
+  keys.push_back(*pc::wordByName("Enter"));
+  keys.push_back(pc::wordForChar('x'));  // not an answer
+  keys.push_back(pc::wordForChar('Y'));
+
+  FilePrompt prompt;
+  ReportFile file;
+  size_t next = 0;
+  std::vector<std::string> messages;
+  ASSERT_TRUE(askFileName(prompt, file, loaded_.protectedFiles, [&] {
+    if (!prompt.message().empty() && (messages.empty() || messages.back() != prompt.message()))
+      messages.push_back(prompt.message());
+    return next < keys.size() ? keys[next++] : *pc::wordByName("Esc");
+  }));
+  EXPECT_EQ(next, keys.size());
+  const std::vector<std::string> expected = {
+      "./FLIGHTS.DAT is a file the log needs: type another name.",
+      "NOTES.TXT exists. Replace it? Y: yes, N: type another name",
+  };
+  EXPECT_EQ(messages, expected);
+  // Until the report is complete the old file stays.
+  file.line("the report");
+  EXPECT_EQ(read("NOTES.TXT"), "the user's own notes\n");
+  std::string error;
+  ASSERT_TRUE(file.commit(error)) << error;
+  EXPECT_EQ(read("NOTES.TXT"), "the report\n");
+  EXPECT_EQ(read("FLIGHTS.DAT"), flights);
+}
+
+// A report that ends before it is complete, killed or given up, leaves the old file whole and
+// nothing beside it.
+TEST_F(ReportFileTest, AnUnfinishedReportLeavesTheOldFileAsItWas) {
+  const std::set<std::string> before = folderFiles();
+  const std::string line(200, 'x');
+  auto writeHalf = [&](ReportFile& file) {
+    std::string error;
+    if (!file.create("NOTES.TXT", error)) return false;
+    // Several blocks reach the disk before the end.
+    for (int i = 0; i < 20000; ++i) file.line(line);
+    return file.size() > 0;
+  };
+  {
+    ReportFile file;
+    ASSERT_TRUE(writeHalf(file));
+  }  // given up: thrown away
+  EXPECT_EQ(read("NOTES.TXT"), "the user's own notes\n");
+  EXPECT_EQ(folderFiles(), before);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ReportFile file;
+    if (writeHalf(file)) raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(read("NOTES.TXT"), "the user's own notes\n");
+  EXPECT_EQ(folderFiles(), before);
+
+  // A disk that takes no more: the limit on a file's size stands in for a full disk.
+  const pid_t limited = fork();
+  ASSERT_GE(limited, 0);
+  if (limited == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &small);
+    ReportFile file;
+    std::string error;
+    _exit(writeHalf(file) && !file.commit(error) && error == "file too large" ? 0 : 1);
+  }
+  ASSERT_EQ(waitpid(limited, &status, 0), limited);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read("NOTES.TXT"), "the user's own notes\n");
+  EXPECT_EQ(folderFiles(), before);
+}
+
+}  // namespace
+}  // namespace wb::tablix
