@@ -19,6 +19,7 @@
 #include "store/cities.h"
 #include "store/defaults.h"
 #include "store/flights.h"
+#include "store/staged_names.h"
 
 namespace wb::frame {
 namespace {
@@ -94,6 +95,18 @@ std::string fileName(const store::DataFile& file) {
   return std::filesystem::path(file.path()).filename().string();
 }
 
+void showName(std::string_view name) {
+  shownName.fill(' ');
+  std::copy_n(name.begin(), std::min(name.size(), shownName.size()), shownName.begin());
+}
+
+// The keys made anew from the records, in the rebuilding window.
+store::Status rebuildKeys(store::DataFile& file) {
+  Screen rebuilding(kRebuilding);
+  showing();
+  return withProgress(file, rebuilding, [&] { return file.build(); });
+}
+
 // What a repair did, for the stop box.
 std::string repairedText(const store::DataFile& file, const store::RepairReport& r) {
   std::string text = fileName(file) + " repaired: " + std::to_string(r.records) + " records kept";
@@ -136,23 +149,34 @@ void setOpenWindowProbe(std::function<void()> p) {
 
 void OPEN1FILE(store::DataFile& file, std::string_view name) {
   file.close();
-  shownName.fill(' ');
-  std::copy_n(name.begin(), std::min(name.size(), shownName.size()), shownName.begin());
+  showName(name);
   Screen opening(kOpening);
   showing();
+  // Keys found damaged later, at the first read of a bad page, are rebuilt the same way, and
+  // the operation that found them goes on.
+  file.setKeyRebuild([&file, shown = std::string(name)] {
+    showName(shown);
+    return rebuildKeys(file);
+  });
 
   store::Status status = file.open();
   if (status.code() == store::kKeyFileMustBeRebuilt) {
-    Screen rebuilding(kRebuilding);
-    showing();
-    status = withProgress(file, rebuilding, [&] { return file.build(); });
+    status = rebuildKeys(file);
   } else if (status.code() == store::kFileNotFound && CREATEOK == 1) {
     status = createAndOpen(file);
-  } else if (status.code() == store::kDamagedFile) {
+  }
+  // Damage the open found, or the rebuild (records past the header's count, which only a
+  // repair keeps).
+  if (status.code() == store::kDamagedFile) {
+    file.close();
     status = offerRepair(file);
   }
   if (!status) {
-    stopFatal("Can't use " + std::string(name) + ":" + std::string(status.text()));
+    std::string why = status.describe(fileName(file));
+    if (!file.mismatch().empty())
+      why += ": " + fileName(file) + " was written for other records: its " + file.mismatch() +
+             " differs";
+    stopFatal("Can't use " + std::string(name) + ":" + why);
   }
   CREATEOK = 0;
 }
@@ -161,9 +185,12 @@ void G_OPENFILES() {
   if (MOUSESTATE.quitKey != 0) return;
   // An import that a crash cut short is finished, or thrown away, before any file is opened.
   const std::string folder = std::filesystem::path(decl::FLIGHTS.path()).parent_path().string();
-  if (const store::Status s = store::settleStaged(folder); !s) {
-    stopFatal("Can't use " + std::string(store::kStagingFolder) + ":" + std::string(s.text()));
+  const store::Settled settled = store::settleStaged(folder, decl::stagedFileNames());
+  if (!settled.status) {
+    stopFatal("Can't use " + std::string(store::kStagingFolder) + ":" +
+              settled.status.describe(store::kStagingFolder));
   }
+  if (const std::string notice = store::settledNotice(settled); !notice.empty()) stop(notice);
   CREATEOK = 1;
   OPEN1FILE(decl::CITIES, "CITIES");
   CREATEOK = 1;

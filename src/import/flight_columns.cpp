@@ -21,7 +21,7 @@ constexpr FlightColumn kColumns[] = {
     {"company", "COMPANY", true, "@s15", {}},
     {"from", "FROM", false, "@u3", {}},
     {"to", "DESTINATION", false, "@u3", {}},
-    {"miles", "MILES", true, "@n9,", {}},
+    {"miles", "MILES", false, "@n9,", {}, true},
     {"bonus", "BONUS", false, "@n6,", {}},
     {"posted", "POSTED", false, "", kPostedItems},
 };

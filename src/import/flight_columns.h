@@ -14,6 +14,9 @@ struct FlightColumn {
   bool required;
   std::string_view picture;                 // the entry form's picture; empty for a menu
   std::span<const std::string_view> items;  // the entry form's menu items
+  // Left out or blank on a flight between two known airports: computed from them (a row that
+  // cannot be computed is refused as a blank required value).
+  bool fromAirports = false;
 };
 
 // In the order the export writes them.

@@ -22,7 +22,8 @@ bool allBlank(std::span<const std::string> fields) {
 
 }  // namespace
 
-FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress) {
+FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress,
+                        const geo::AirportTable* airports) {
   FlightCsv out;
   out.encoding = detectEncoding(bytes);
   const Encoding encoding = out.encoding.encoding;
@@ -54,7 +55,8 @@ FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress) {
       if (!places) return out;
       continue;
     }
-    if (checkFlightRow(*places, reader.fields(), encoding, reader.line(), out.problems, record)) {
+    if (checkFlightRow(*places, reader.fields(), encoding, reader.line(), out.problems, record,
+                       airports)) {
       out.flights.push_back(record);
       out.lines.push_back(reader.line());
     }

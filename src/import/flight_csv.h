@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geo/airport_table.h"
 #include "import/problems.h"
 #include "import/text_encoding.h"
 #include "store/flights.h"
@@ -23,7 +24,9 @@ struct FlightCsv {
 // Hears how far reading has come: bytes read of the file's.
 using ReadProgress = std::function<void(uint64_t done, uint64_t total)>;
 
-// Rows whose fields are all blank are passed over (spreadsheets write them at the end).
-FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress = {});
+// Rows whose fields are all blank are passed over (spreadsheets write them at the end). Miles
+// left out are computed from the airports when airports knows both (see flight_row.h).
+FlightCsv readFlightCsv(std::string_view bytes, const ReadProgress& progress = {},
+                        const geo::AirportTable* airports = nullptr);
 
 }  // namespace wb::importer

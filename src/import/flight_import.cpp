@@ -12,6 +12,7 @@
 #include "runtime/store/staged_files.h"
 #include "store/airlines.h"
 #include "store/flights.h"
+#include "store/staged_names.h"
 
 namespace wb::importer {
 
@@ -134,16 +135,20 @@ Status stage(store::StagedFiles& staged, const store::FileDecl& decl, bool prese
 }  // namespace
 
 ImportReport importFlights(std::string_view csv, const std::string& folder, ProgressLine& progress,
-                           Duplicates duplicates, const std::function<void()>& stepProbe) {
+                           Duplicates duplicates, const std::function<void()>& stepProbe,
+                           const geo::AirportTable* airports) {
   ImportReport report;
   const auto step = [&] {
     if (stepProbe) stepProbe();
   };
-  FlightCsv rows = readFlightCsv(csv, [&](uint64_t done, uint64_t total) {
-    progress.update(done * kReadingShare / std::max<uint64_t>(total, 1),
-                    kReadingShare + kWritingShare);
-    step();
-  });
+  FlightCsv rows = readFlightCsv(
+      csv,
+      [&](uint64_t done, uint64_t total) {
+        progress.update(done * kReadingShare / std::max<uint64_t>(total, 1),
+                        kReadingShare + kWritingShare);
+        step();
+      },
+      airports);
   report.encoding = rows.encoding;
   if (!rows.problems.empty()) {
     report.problems = std::move(rows.problems);
@@ -160,7 +165,9 @@ ImportReport importFlights(std::string_view csv, const std::string& folder, Prog
 
   store::StagedFiles staged;
   staged.setStepProbe(step);
-  if (Status s = staged.begin(folder); !s) return fail(s, folder.empty() ? "." : folder);
+  if (Status s = staged.begin(folder, decl::stagedFileNames()); !s)
+    return fail(s, folder.empty() ? "." : folder);
+  report.notice = store::settledNotice(staged.settled());
   // The folder's files held exclusively while they are replaced: Wingbook, had it the folder
   // open, would hold them itself.
   decl::FlightsRecord fli{};

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geo/airport_table.h"
 #include "import/problems.h"
 #include "import/progress_line.h"
 #include "import/text_encoding.h"
@@ -39,14 +40,17 @@ struct ImportReport {
   TextEncoding encoding;   // how the file's bytes were read
   size_t flightsAdded = 0;
   std::vector<std::string> companiesAdded;  // code page 437
+  std::string notice;  // what the folder's settle before the import found, for the user
   bool refusedForDuplicates = false;
   bool ok() const { return problems.empty() && status.ok() && !refusedForDuplicates; }
 };
 
 // stepProbe is called at every step: each progress report, each step of the switch; tests stop
 // the process there.
+// airports: to compute the miles that rows leave out.
 ImportReport importFlights(std::string_view csv, const std::string& folder, ProgressLine& progress,
                            Duplicates duplicates = Duplicates::kRefuse,
-                           const std::function<void()>& stepProbe = {});
+                           const std::function<void()>& stepProbe = {},
+                           const geo::AirportTable* airports = nullptr);
 
 }  // namespace wb::importer

@@ -186,11 +186,33 @@ void takeDefault(const ColumnCheck& check, decl::FlightsRecord& record) {
   }
 }
 
+// Miles left out: those between the row's airports when it is a flight and both are known; why
+// not otherwise.
+std::optional<std::string> takeComputedMiles(const ColumnCheck& check,
+                                             const geo::AirportTable* airports,
+                                             decl::FlightsRecord& record) {
+  constexpr std::string_view kRequired = "blank, but required";
+  if (!airports || !airports->problem().empty() || record.TYPE[0] != 'A') {
+    return std::string(kRequired);
+  }
+  const std::string_view from(record.FROM, sizeof record.FROM);
+  const std::string_view to(record.DESTINATION, sizeof record.DESTINATION);
+  for (const std::string_view code : {from, to}) {
+    if (withoutBlanks(code).empty()) return std::string(kRequired);
+    if (!airports->find(code)) {
+      return std::string(kRequired) + ": " + quoted(withoutBlanks(code)) +
+             " is no known airport to compute them from";
+    }
+  }
+  storeNumber(record, *check.field, *airports->miles(from, to));
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool checkFlightRow(const ColumnPlaces& places, std::span<const std::string> fields,
-                    Encoding encoding, int line, ProblemList& problems,
-                    decl::FlightsRecord& record) {
+                    Encoding encoding, int line, ProblemList& problems, decl::FlightsRecord& record,
+                    const geo::AirportTable* airports) {
   if (fields.size() != places.fieldCount) {
     problems.add({line, "",
                   "has " + std::to_string(fields.size()) + " fields; the header has " +
@@ -200,11 +222,13 @@ bool checkFlightRow(const ColumnPlaces& places, std::span<const std::string> fie
   const auto& checks = columnChecks();
   bool good = true;
   std::string value;
+  const ColumnCheck* computed = nullptr;  // a column to compute once the airports are read
   for (size_t k = 0; k < checks.size(); ++k) {
     const ColumnCheck& check = checks[k];
     const std::string_view column = check.column->name;
     const int at = places.fieldOf[k];
     if (at < 0) {
+      if (check.column->fromAirports) computed = &check;
       takeDefault(check, record);
       continue;
     }
@@ -215,6 +239,7 @@ bool checkFlightRow(const ColumnPlaces& places, std::span<const std::string> fie
     }
     withoutFormulaGuard(value);
     if (withoutBlanks(value).empty()) {
+      if (check.column->fromAirports) computed = &check;
       if (check.column->required) {
         problems.add({line, std::string(column), "blank, but required"});
         good = false;
@@ -224,6 +249,12 @@ bool checkFlightRow(const ColumnPlaces& places, std::span<const std::string> fie
     }
     if (auto refused = takeValue(check, value, record)) {
       problems.add({line, std::string(column), std::move(*refused)});
+      good = false;
+    }
+  }
+  if (computed && good) {
+    if (auto refused = takeComputedMiles(*computed, airports, record)) {
+      problems.add({line, std::string(computed->column->name), std::move(*refused)});
       good = false;
     }
   }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "frame/airports.h"
 #include "frame/form_message.h"
 #include "frame/globals.h"
 #include "frame/open_screen.h"
@@ -13,6 +14,7 @@
 #include "frame/screen_names.h"
 #include "frame/toggles.h"
 #include "frame/words.h"
+#include "log/computed_mileage.h"
 #include "mouse/fixed_text.h"
 #include "mouse/mouse_kit.h"
 #include "mouse/window_style.h"
@@ -168,6 +170,24 @@ void readClickedOption() {
               MOUSESTATE.CLICKWORD.begin());
 }
 
+// "Find mileage" for a pair of known airports that the city-pair table lacks offers the computed
+// miles; true when it did.
+bool findMileageComputed() {
+  const std::string_view word = "FIND MILEAGE";
+  const std::string_view clicked(MOUSESTATE.COMMANDWORD.data(), MOUSESTATE.COMMANDWORD.size());
+  return clicked.substr(0, word.size()) == word &&
+         clicked.find_first_not_of(' ', word.size()) == std::string_view::npos &&
+         offerComputedMileage();
+}
+
+// Once both airports are typed, the message line names their cities, so that a mistyped code
+// shows at once.
+void showPairCities() {
+  const std::string cities =
+      frame::pairMessage({FLI.FROM, sizeof FLI.FROM}, {FLI.DESTINATION, sizeof FLI.DESTINATION});
+  if (!cities.empty()) mouse::setText(frame::FORMMSG, cities);
+}
+
 }  // namespace
 
 void ADDDATA(std::optional<mouse::Action> action) {
@@ -200,6 +220,10 @@ void ADDDATA(std::optional<mouse::Action> action) {
     frame::FORMMESSAGE(kRecord);
 
     if (MOUSESTATE.LASTKEY == code::kWord) {
+      if (findMileageComputed()) {
+        s.select();
+        continue;
+      }
       frame::handleWord(frame::MTMAINHOT);
       frame::FORMMESSAGE(kRecord);  // a nested form (the city pairs') may have set its own
       continue;
@@ -212,6 +236,10 @@ void ADDDATA(std::optional<mouse::Action> action) {
     switch (s.field()) {
       case kStart:
         if (FORMACTION.ACTION == Action::kDelete) s.select(kConfirm);
+        break;
+      case kFrom:
+      case kTo:
+        showPairCities();
         break;
       case kCompany: {
         // Going back, or Ok (checked when the form completes), is not leaving the field forward.

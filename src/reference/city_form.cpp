@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "frame/airports.h"
 #include "frame/open_screen.h"
 #include "frame/screen_names.h"
 #include "mouse/window_style.h"
@@ -111,6 +112,13 @@ store::Status writePair() {
   return st;
 }
 
+// A new pair's Mileage, still empty as the cursor reaches it, takes the miles between its two
+// airports when both are known; the user may type over them.
+void fillComputedMileage(const screen::Screen& s) {
+  if (FORMACTION.ACTION != Action::kAdd || mileage != 0 || s.nextField() != kMileageField) return;
+  if (const auto miles = frame::computedMiles({CIT.FROM, 3}, {CIT.TOO, 3})) mileage = *miles;
+}
+
 }  // namespace
 
 void CITYFORM() {
@@ -118,7 +126,11 @@ void CITYFORM() {
   frame::OPENSCREEN window(kFormScreen, mouse::style::kShadowed, kFormGroup);
   tables::runRecordForm(window, {.writeField = kWriteField,
                                  .confirmField = kConfirmField,
-                                 .beforePass = [] { pairFromFields(); },
+                                 .beforePass =
+                                     [&window] {
+                                       pairFromFields();
+                                       fillComputedMileage(window.screen());
+                                     },
                                  .check =
                                      [](int field) {
                                        return field != kMileageField ||

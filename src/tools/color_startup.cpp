@@ -59,7 +59,7 @@ store::Status writeDesignedColors() {
 
 void repair() {
   if (!setAside(COLOR.path())) {
-    report(store::Status(store::errorFromErrno(errno)));
+    report(store::Status::fromErrno(errno));
     return;
   }
   if (store::Status status = writeDesignedColors(); !status) report(status);

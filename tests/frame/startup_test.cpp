@@ -13,6 +13,7 @@
 #include "frame/open_files.h"
 #include "runtime/store/data_header.h"
 #include "runtime/store/file_bytes.h"
+#include "runtime/store/key_file.h"
 #include "startup_fixture.h"
 #include "store/flights_model.h"
 
@@ -188,6 +189,43 @@ TEST_F(LargeLogTest, ADamagedDataFileIsRepairedWithTheUsersLeave) {
                 .size())
       << "keys rebuilt";
   EXPECT_EQ(store::testing::readAll((folder / "FLIGHTS.DAT.DAMAGED").string()), log);
+  s.key("Enter");
+  EXPECT_TRUE(s.finished());
+}
+
+// A key page that went bad on the disk opens without complaint (pages are checked as they are
+// read); the first read of it rebuilds the keys in the rebuilding window, and the reads go on
+// to every entry.
+TEST_F(LargeLogTest, AKeyPageFoundBadInUseIsRebuiltAndTheReadsGoOn) {
+  writeLog(3000);
+  auto& first = wingbook(folder);
+  first.start();  // makes the keys
+  first.key("Enter");
+  ASSERT_TRUE(first.finished());
+  const std::string keyFile = (folder / "FLIGHTS.KEY").string();
+  std::vector<uint8_t> keys = store::testing::readAll(keyFile);
+  const size_t middle = keys.size() / store::kKeyPageSize / 2 * store::kKeyPageSize;
+  keys[middle + store::key_page::kEntries + 5] ^= 0x01;
+  store::testing::writeAll(keyFile, keys);
+
+  windows.clear();
+  auto& s = wingbook(folder);
+  s.start();
+  EXPECT_EQ(windowTexts(), (std::vector<std::string>{"OPENING: CITIES", "OPENING: FLIGHTS",
+                                                     "OPENING: AIRLINES", "OPENING: DEFAULTS"}));
+  const auto live = decl::testing::liveRecords(decl::FLIGHTS, decl::FLI);
+  for (const store::Key key : {decl::FLI_FLIGHTLIST, decl::FLI_COMPANIES}) {
+    size_t walked = 0;
+    ASSERT_TRUE(decl::FLIGHTS.set(key));
+    while (decl::FLIGHTS.next()) ++walked;
+    EXPECT_EQ(decl::FLIGHTS.errorCode(), store::kRecordNotFound) << "read to the end";
+    EXPECT_EQ(walked, decl::testing::expectedOrder(key, live).size());
+  }
+  const std::vector<std::string> shown = windowTexts();
+  const auto rebuilding = std::count_if(shown.begin(), shown.end(), [](const std::string& w) {
+    return w.rfind("REBUILDING KEY  FILES FOR: FLIGHTS", 0) == 0;
+  });
+  EXPECT_GE(rebuilding, 1) << "the rebuild shows itself";
   s.key("Enter");
   EXPECT_TRUE(s.finished());
 }

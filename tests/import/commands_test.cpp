@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "import/log_folder.h"
 
@@ -87,6 +89,19 @@ TEST_F(CommandsTest, AFolderWingbookHoldsIsRefusedWithTheStoresText) {
   log.close();
   EXPECT_EQ(run("wingbook", "--import in.csv"), 0) << stderrText();
   EXPECT_EQ(flightsOf(log.path()).size(), 2u);
+}
+
+TEST_F(CommandsTest, AFileWithoutMilesTakesThemFromTheShippedAirports) {
+  writeFile(log.file("trips.csv"),
+            "date,company,from,to\r\n01/15/2024,Delta,JFK,LAX\r\n01/16/2024,Qantas,SYD,LAX\r\n");
+  ASSERT_EQ(run("wingbook", "--import trips.csv"), 0) << stderrText();
+  std::multiset<int32_t> miles;
+  for (const std::string& bytes : flightsOf(log.path())) {
+    decl::FlightsRecord r;
+    std::memcpy(&r, bytes.data(), sizeof r);
+    miles.insert(r.MILES);
+  }
+  EXPECT_EQ(miles, (std::multiset<int32_t>{2475, 7488}));
 }
 
 TEST_F(CommandsTest, BadRowsAreToldAndNothingIsImported) {

@@ -19,6 +19,7 @@
 #include "import/flight_import.h"
 #include "import/log_folder.h"
 #include "runtime/store/staged_files.h"
+#include "store/staged_names.h"
 
 namespace wb::importer {
 namespace {
@@ -122,7 +123,7 @@ TEST(ImportCrash, AKilledImportLeavesNoneOrAllOfItsRows) {
     ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << "child ended with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 
-    ASSERT_TRUE(store::settleStaged(folder));
+    ASSERT_TRUE(store::settleStaged(folder, decl::stagedFileNames()).status);
     EXPECT_FALSE(std::filesystem::exists(folder + "/STAGED"));
     const Records flights = flightsOf(folder), airlines = airlinesOf(folder);
     if (flights == noFlights) {

@@ -253,8 +253,7 @@ const HeaderCase kHeaders[] = {
       "bonus and posted"}},
     {"date,company,miles,Miles", {"column \"Miles\" appears twice"}},
     {"date,program,type,from,to,bonus,posted",
-     {"no \"company\" column; date, company and miles are required",
-      "no \"miles\" column; date, company and miles are required"}},
+     {"no \"company\" column; date and company are required"}},
     {"\"date,company,miles", {"a quoted field is not closed"}},
 };
 

@@ -5,6 +5,7 @@
 #include "import/flight_import.h"
 #include "import/log_folder.h"
 #include "runtime/store/staged_files.h"
+#include "store/staged_names.h"
 
 namespace wb::importer {
 namespace {
@@ -142,7 +143,7 @@ TEST_F(ImportTest, AFolderInUseIsRefusedAndLeftUntouched) {
   }
   {
     store::StagedFiles anotherImport;
-    ASSERT_TRUE(anotherImport.begin(log.path()));
+    ASSERT_TRUE(anotherImport.begin(log.path(), decl::stagedFileNames()));
     EXPECT_EQ(import(csv, log.path()).status.code(), store::kFileInUse);
   }
   EXPECT_TRUE(import(csv, log.path()).ok()) << "free again";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/airports.h"
 #include "log/entry_form.h"
 #include "log/log_fixture.h"
 #include "runtime/store/data_header.h"
@@ -66,6 +67,18 @@ inline void writePairs(const std::string& folder, const std::vector<Pair>& pairs
   writeFile(decl::CITIES, decl::CITIES_DECL, folder, records);
 }
 
+// A few airports of the shipped table, in a file of the folder that the forms then read.
+inline void useAirports(const std::string& folder) {
+  const std::string file = folder + "/AIRPORTS.TSV";
+  std::ofstream(file, std::ios::binary)
+      << "BOS\tLogan International Airport\tBoston\tUS\t42364300\t-71005203\n"
+         "JFK\tJohn F Kennedy International Airport\tNew York\tUS\t40639447\t-73779317\n"
+         "LAX\tLos Angeles International Airport\tLos Angeles\tUS\t33942501\t-118407997\n"
+         "ORD\tChicago O'Hare International Airport\tChicago\tUS\t41978600\t-87904800\n"
+         "ZRH\tZurich Airport\tZ\xC3\xBCrich\tCH\t47458056\t8548056\n";
+  frame::useAirportFile(file);
+}
+
 // All records of a file in record-number order, read while the program waits; the program's
 // record buffer and current record are put back afterwards.
 template <typename Record>
@@ -83,6 +96,8 @@ std::vector<Record> allRecords(store::DataFile& file, Record& buffer) {
 
 class EntryTest : public LogTest {
  protected:
+  // No airport file unless the test lays one.
+  EntryTest() { frame::useAirportFile("/nonexistent/AIRPORTS.TSV"); }
   ~EntryTest() override {
     run_.reset();
     decl::AIRLINES.close();
@@ -123,6 +138,15 @@ class EntryTest : public LogTest {
     run_->start();
     run_->key("Enter");
     return *run_;
+  }
+
+  // Ends the run as the fixture's end does, so that a table of cases can start each afresh.
+  void endRun() {
+    run_.reset();
+    for (store::DataFile* f : {&decl::FLIGHTS, &decl::AIRLINES, &decl::CITIES}) f->close();
+    decl::AIRLINES.setFolder("");
+    decl::CITIES.setFolder("");
+    reset();
   }
 
   // The form's message line.

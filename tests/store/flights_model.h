@@ -63,6 +63,20 @@ inline void writeFlightsFile(const std::string& folder, const std::vector<Flight
             static_cast<std::streamsize>(bytes.size()));
 }
 
+// A change the random workloads make, and what it does to the records.
+struct Change {
+  char op;  // 'A' add, 'P' put, 'R' remove
+  uint32_t number;
+  FlightsRecord record;
+};
+
+inline void applyChange(std::map<uint32_t, Record>& records, const Change& c) {
+  if (c.op == 'R')
+    records.erase(c.number);
+  else
+    records[c.number] = bytesOf(c.record);
+}
+
 // Every live record by number, read in record-number order.
 inline std::map<uint32_t, Record> liveRecords(store::DataFile& file, FlightsRecord& buffer) {
   std::map<uint32_t, Record> out;

@@ -30,19 +30,6 @@ namespace {
 
 using namespace testing;
 
-struct Change {
-  char op;  // 'A' add, 'P' put, 'R' remove
-  uint32_t number;
-  FlightsRecord record;
-};
-
-void applyChange(std::map<uint32_t, Record>& records, const Change& c) {
-  if (c.op == 'R')
-    records.erase(c.number);
-  else
-    records[c.number] = bytesOf(c.record);
-}
-
 // The deleted chain visits every deleted record once, and nothing else.
 void expectChainSound(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

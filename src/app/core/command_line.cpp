@@ -12,6 +12,8 @@ constexpr OptionDef kOptions[] = {
      "make FOLDER a new log folder (the settings and report definitions) and exit"},
     {"--import", "FILE.csv [FOLDER]", 1, 2, RunMode::kImport,
      "add the entries of a CSV file to the log in FOLDER (default: the current folder) and exit"},
+    {"--distance", "FROM TO", 2, 2, RunMode::kDistance,
+     "print the two airports (IATA codes) and the miles between them, and exit"},
 };
 
 constexpr ChoiceDef kChoices[] = {

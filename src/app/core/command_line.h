@@ -8,7 +8,7 @@
 
 namespace wb::app {
 
-enum class RunMode { kRun, kHelp, kVersion, kNewFolder, kImport, kUsageError };
+enum class RunMode { kRun, kHelp, kVersion, kNewFolder, kImport, kDistance, kUsageError };
 
 struct CommandLine {
   RunMode mode = RunMode::kRun;

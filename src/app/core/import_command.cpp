@@ -10,6 +10,8 @@
 #include <iterator>
 
 #include "app/core/command_line.h"
+#include "app/core/distance_command.h"
+#include "app/core/new_folder.h"
 #include "import/flight_import.h"
 
 namespace wb::app {
@@ -42,8 +44,12 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
         if (watched) err << s << std::flush;
       },
       "Importing");
-  const importer::ImportReport report = importer::importFlights(csv, folder, progress, duplicates);
+  // Rows may leave a flight's miles out: they are computed from its airports.
+  const geo::AirportTable airports = geo::AirportTable::read(installedShareFolder() / kAirportFile);
+  const importer::ImportReport report =
+      importer::importFlights(csv, folder, progress, duplicates, {}, &airports);
   progress.finish();
+  if (!report.notice.empty()) err << kCommand << shownFolder << ": " << report.notice << "\n";
   if (const std::string how = importer::describe(report.encoding); !how.empty()) {
     err << kCommand << file << ": " << how << "\n";
   }
@@ -64,7 +70,9 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
   }
   if (!report.status.ok()) {
     err << kCommand << "cannot import into " << shownFolder << ": " << report.file << ": "
-        << report.status.text() << "; nothing was imported\n";
+        << report.status.text();
+    if (report.status.cause() != 0) err << " (" << store::causeText(report.status.cause()) << ")";
+    err << "; nothing was imported\n";
     return 1;
   }
   err << kCommand << plural(report.flightsAdded, "entry", "entries") << " imported into "

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "app/core/command_line.h"
+#include "app/core/distance_command.h"
 #include "app/core/import_command.h"
 #include "app/core/new_folder.h"
 #include "frame/procedures.h"
@@ -111,6 +112,11 @@ int wingbookMain(std::span<const std::string> args) {
                                            : importer::Duplicates::kRefuse;
       return runImport(line.operands[0], line.operands.size() > 1 ? line.operands[1] : "",
                        std::cerr, clock, duplicates);
+    }
+    case RunMode::kDistance: {
+      const geo::AirportTable table =
+          geo::AirportTable::read(installedShareFolder() / kAirportFile);
+      return runDistance(line.operands[0], line.operands[1], table, std::cout, std::cerr);
     }
     case RunMode::kUsageError:
       std::fprintf(stderr, "wingbook: %s\n%s", line.error.c_str(), usageText().c_str());

@@ -108,6 +108,57 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
+namespace {
+
+// The letters of U+00C0 to U+017F without their marks, for those the code page lacks (ã, ø, ş,
+// ı, ł ...): a name then reads as its letters rather than with holes in it.
+constexpr std::string_view kLatinBases =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSs"
+    "Ss"
+    "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+constexpr char32_t kFirstLatinBase = 0xC0;
+static_assert(kLatinBases.size() == 0x180 - kFirstLatinBase);
+
+std::optional<char> latinBase(char32_t c) {
+  if (c == 0x2018 || c == 0x2019) return '\'';  // typographic apostrophes
+  if (c < kFirstLatinBase || c >= kFirstLatinBase + kLatinBases.size()) return std::nullopt;
+  return kLatinBases[c - kFirstLatinBase];
+}
+
+}  // namespace
+
+std::string utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    char32_t c = b;
+    int extra = b < 0x80           ? 0
+                : (b >> 5) == 0x6  ? 1
+                : (b >> 4) == 0xE  ? 2
+                : (b >> 3) == 0x1E ? 3
+                                   : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= utf8.size()) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    if (extra > 0) {
+      c = b & (0x3F >> extra);
+      for (int k = 1; k <= extra; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    const auto byte = unicodeToCp437(c);
+    if (byte && *byte >= 0x20) {
+      out += static_cast<char>(*byte);
+    } else {
+      out += latinBase(c).value_or('?');
+    }
+  }
+  return out;
+}
+
 std::string cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -20,6 +20,11 @@ std::optional<uint8_t> unicodeToCp437(char32_t c);
 uint8_t cp437Upper(uint8_t b);
 std::string cp437Upper(std::string_view text);
 
+// UTF-8 text in code page 437. A Latin letter the code page lacks shows without its mark (ã as
+// a, ł as l); other characters it lacks, control characters and bytes that are not UTF-8 show
+// as '?'.
+std::string utf8ToCp437(std::string_view utf8);
+
 // Text in code page 437 as UTF-8, for the printer, the terminal and files read by people.
 std::string cp437ToUtf8(std::string_view text);
 void appendUtf8(std::string& out, char32_t c);

@@ -43,36 +43,17 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// UTF-8 text to the PC character set; what the code page lacks shows as '?'.
+// UTF-8 text to the PC character set, a tab as four blanks.
 std::string toCp437(std::string_view utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    char32_t c = b;
-    int extra = b < 0x80           ? 0
-                : (b >> 5) == 0x6  ? 1
-                : (b >> 4) == 0xE  ? 2
-                : (b >> 3) == 0x1E ? 3
-                                   : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= utf8.size()) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    if (extra > 0) {
-      c = b & (0x3F >> extra);
-      for (int k = 1; k <= extra; ++k)
-        c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
-    }
-    i += static_cast<size_t>(extra) + 1;
+  std::string expanded;
+  for (const char c : utf8) {
     if (c == '\t') {
-      out += "    ";
-      continue;
+      expanded += "    ";
+    } else {
+      expanded += c;
     }
-    const auto byte = pc::unicodeToCp437(c);
-    out += byte && *byte >= 0x20 ? static_cast<char>(*byte) : '?';
   }
-  return out;
+  return pc::utf8ToCp437(expanded);
 }
 
 std::vector<std::string> wrapLine(std::string_view line, size_t width) {

@@ -25,9 +25,7 @@ std::string DataFile::path() const {
 }
 
 std::string DataFile::keyPath() const {
-  std::string name(decl_.fileName);
-  if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  return joinPath(folder_, name + ".KEY");
+  return joinPath(folder_, keyFileName(decl_));
 }
 
 bool DataFile::isOpen() const {
@@ -64,6 +62,20 @@ bool DataFile::keysUsable() const {
   return state_ && state_->keysOk;
 }
 
+bool DataFile::rebuiltKeys(Status s) {
+  if (s.code() != kKeyFileMustBeRebuilt || !keyRebuild_ || rebuildingKeys_ ||
+      mode_ == Mode::Closed || mode_ == Mode::ReadOnly)
+    return false;
+  rebuildingKeys_ = true;
+  const Status rebuilt = keyRebuild_();
+  rebuildingKeys_ = false;
+  return rebuilt.ok() && keysUsable();
+}
+
+bool DataFile::keysReady() {
+  return keysUsable() || rebuiltKeys(Status(kKeyFileMustBeRebuilt));
+}
+
 // --- opening ---------------------------------------------------------------------------------
 
 Status DataFile::open() {
@@ -96,6 +108,8 @@ Status DataFile::openAs(Mode mode) {
       break;
   }
   if (st->info.headerLength > size) return Status(kDamagedFile);
+  mismatch_ = tablesDifference({st->data.data(), size}, decl_);
+  if (!mismatch_.empty()) return Status(kDeclarationMismatch);
   st->fixedHeader.assign(st->data.data(), st->data.data() + kFixedHeaderLength);
   state_ = std::move(st);
   mode_ = mode;
@@ -108,8 +122,9 @@ Status DataFile::openAs(Mode mode) {
     if (tookLock) state_->data.unlock();
   }
   if (s && !repairing_ &&
-      state_->info.headerLength + uint64_t(state_->info.counters.slots) * state_->slotLength() >
-          state_->data.size())
+      (state_->info.headerLength + uint64_t(state_->info.counters.slots) * state_->slotLength() >
+           state_->data.size() ||
+       (writable && state_->recordsBeyondCount())))
     s = Status(kDamagedFile);
   if (!s) {
     state_.reset();
@@ -122,6 +137,11 @@ Status DataFile::openAs(Mode mode) {
   }
   s = state_->keys.open(keyPath(), decl_, writable, state_->info.counters.stamp);
   state_->keysOk = s.ok();
+  // Keys to be rebuilt leave the file open; a key file that cannot be opened at all does not.
+  if (!s && s.code() != kKeyFileMustBeRebuilt) {
+    state_.reset();
+    mode_ = Mode::Closed;
+  }
   return s;
 }
 

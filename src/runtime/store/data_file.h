@@ -74,7 +74,8 @@ class DataFile {
   // Makes a file that open() finds damaged beyond what its journal mends usable again: keeps
   // every whole record, makes the header's counters and the deleted chain anew (the whole
   // header when it cannot be read), and rebuilds the keys. The damaged original is never
-  // changed: it stays beside the file under a new name. Leaves the file closed.
+  // changed: it stays beside the file under a new name. Leaves the file closed. A file that is a
+  // symbolic link is not repaired (kAccessDenied, cause ELOOP): the link would be replaced.
   Status repair(RepairReport& report);
   // Hears how far a build has come (units done of a total), often enough to show it moving.
   void setBuildProgress(BuildProgress progress);
@@ -114,8 +115,17 @@ class DataFile {
   Status getAtPosition(Key key, uint32_t position);
 
   Status error() const { return error_; }
+  // What of the file differs from its declaration, when open answered kDeclarationMismatch
+  // for its field or key tables ("field FLI:MILES"); else empty.
+  const std::string& mismatch() const { return mismatch_; }
   int errorCode() const { return error_.code(); }
   std::string_view errorText() const { return error_.text(); }
+
+  // How the application rebuilds the keys when an operation finds them unusable while the file
+  // is open for writing (a key page whose checksum fails is found when it is first read): it
+  // runs build(), showing that it does, and the operation then goes on as over sound keys.
+  // Without one, such an operation answers kKeyFileMustBeRebuilt.
+  void setKeyRebuild(std::function<Status()> rebuild) { keyRebuild_ = std::move(rebuild); }
 
   // Called between the steps of every change; tests use it to stop the process at each one.
   void setStepProbe(std::function<void()> probe);
@@ -128,6 +138,22 @@ class DataFile {
   enum class Mode { Closed, Exclusive, Shared, ReadOnly };
 
   Status finish(Status s);
+  // Whether the keys were found unusable (s is kKeyFileMustBeRebuilt) and have been rebuilt.
+  bool rebuiltKeys(Status s);
+  // Keys usable now, rebuilt first where they were not.
+  bool keysReady();
+  // An operation tried again once over keys rebuilt because it found them damaged; a change
+  // only when nothing of it was written.
+  template <class Op>
+  Status withSoundKeys(Op op);
+  template <class Op>
+  Status changeWithSoundKeys(Op op);
+  Status getByKey(Key key);
+  Status addOnce();
+  Status putOnce();
+  Status removeOnce();
+  Status positionOf(Key key, uint32_t& position);
+  Status getAtPositionOnce(Key key, uint32_t position);
   Status openAs(Mode mode);
   Status ensureOpen();
   Status beginWrite();
@@ -156,6 +182,10 @@ class DataFile {
   std::unique_ptr<State> state_;
   std::function<void()> probe_;
   BuildProgress buildProgress_;
+  std::function<Status()> keyRebuild_;
+  std::string mismatch_;
+  bool rebuildingKeys_ = false;
+  uint64_t changesWritten_ = 0;
   FileSystem* files_ = &systemFiles();
 };
 

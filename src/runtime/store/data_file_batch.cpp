@@ -66,7 +66,7 @@ Status DataFile::addBatch(const void* records, uint32_t count) {
   if (Status s = st.data.write(bytes.data(), bytes.size(), kCountersOffset); !s) return finish(s);
   st.info.counters = next;
   if (Status s = st.data.flush(); !s) return finish(s);
-  if (files_->flushFolder(folder_) != 0) return finish(Status(errorFromErrno(errno)));
+  if (files_->flushFolder(folder_) != 0) return finish(Status::fromErrno(errno));
   return finish(rebuildKeys());
 }
 

@@ -34,6 +34,8 @@ Status DataFile::build() {
 // Makes the record area whole again: length, status bytes, deleted chain, counters.
 Status DataFile::rebuildRecords() {
   State& st = *state_;
+  // Records past the count are never cut away: only a repair, which keeps them, mends that.
+  if (st.recordsBeyondCount()) return Status(kDamagedFile);
   const uint32_t slotLength = st.slotLength();
   // The journal has been replayed at open: cleared, flushed with the new counters below. (Should
   // the counters reach the disk first, the entries left are older than them, and stale.)

@@ -38,9 +38,13 @@ Status DataFile::get(uint32_t recordNumber) {
 }
 
 Status DataFile::get(Key key) {
+  return withSoundKeys([&] { return getByKey(key); });
+}
+
+Status DataFile::getByKey(Key key) {
   if (Status s = ensureOpen(); !s) return finish(s);
   if (key.index < 0 || size_t(key.index) >= decl_.keys.size()) return finish(Status(kInvalidKey));
-  if (!keysUsable()) return finish(Status(kKeyFileMustBeRebuilt));
+  if (!keysReady()) return finish(Status(kKeyFileMustBeRebuilt));
   const KeyDecl& k = decl_.keys[key.index];
   // A value that is not there leaves no current record: the one read before must not stand in
   // for it (a later put would rewrite it; a table would open on it).
@@ -83,7 +87,7 @@ Status DataFile::beginWrite() {
   }
   if (!decl_.keys.empty() && !st.keysOk) {
     endWrite();
-    return Status(kKeyFileMustBeRebuilt);
+    return Status(kKeyFileMustBeRebuilt);  // rebuilt, and the change tried again, by the caller
   }
   if (!decl_.keys.empty()) {
     if (Status s = st.keys.beginChange(); !s) {
@@ -103,6 +107,7 @@ Status DataFile::writeChange(uint32_t recordNumber, const std::vector<uint8_t>& 
                              const Counters& counters) {
   State& st = *state_;
   st.wrote = true;
+  ++changesWritten_;
   // The in-place writes of the earlier changes were sent on their way to the disk as they were
   // made. Once they have arrived, this change's journal write, which flushes the disk's cache,
   // makes them durable, and their journal slots free. Where that cannot be known, and after
@@ -135,6 +140,10 @@ Status DataFile::writeChange(uint32_t recordNumber, const std::vector<uint8_t>& 
 }
 
 Status DataFile::add() {
+  return changeWithSoundKeys([&] { return addOnce(); });
+}
+
+Status DataFile::addOnce() {
   if (Status s = beginWrite(); !s) return finish(s);
   State& st = *state_;
   Counters next = st.info.counters;
@@ -176,7 +185,7 @@ Status DataFile::add() {
       // The new stretch durable before any journal entry counts on it: later changes there
       // are then overwrites in place, like every other.
       if (s) s = st.data.flush();
-      if (s && files_->flushFolder(folder_) != 0) s = Status(errorFromErrno(errno));
+      if (s && files_->flushFolder(folder_) != 0) s = Status::fromErrno(errno);
       if (!s) return fail(s);
     }
   }
@@ -197,10 +206,16 @@ Status DataFile::add() {
   if (result && !decl_.keys.empty()) st.keys.endChange(next.stamp);
   if (!result) st.keysOk = false;
   endWrite();
+  // The change is in the records: keys found damaged on the way are made anew from them.
+  if (rebuiltKeys(result)) result = Status();
   return finish(result);
 }
 
 Status DataFile::put() {
+  return changeWithSoundKeys([&] { return putOnce(); });
+}
+
+Status DataFile::putOnce() {
   if (Status s = beginWrite(); !s) return finish(s);
   State& st = *state_;
   auto fail = [&](Status s) {
@@ -258,10 +273,16 @@ Status DataFile::put() {
   if (result && !decl_.keys.empty()) st.keys.endChange(next.stamp);
   if (!result) st.keysOk = false;
   endWrite();
+  // The change is in the records: keys found damaged on the way are made anew from them.
+  if (rebuiltKeys(result)) result = Status();
   return finish(result);
 }
 
 Status DataFile::remove() {
+  return changeWithSoundKeys([&] { return removeOnce(); });
+}
+
+Status DataFile::removeOnce() {
   if (Status s = beginWrite(); !s) return finish(s);
   State& st = *state_;
   const uint32_t number = current_;
@@ -293,6 +314,7 @@ Status DataFile::remove() {
   if (!result) st.keysOk = false;
   current_ = 0;
   endWrite();
+  if (rebuiltKeys(result)) result = Status();
   return finish(result);
 }
 

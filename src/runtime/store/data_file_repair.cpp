@@ -1,6 +1,8 @@
 // Repair: a new file made from the whole records of a damaged one, which is kept aside.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -13,8 +15,6 @@ namespace wb::store {
 
 namespace {
 
-constexpr int kMaxAsideNames = 99;
-
 // The bytes of a slot that holds no record: the room a file grows by is all zeros.
 bool emptySlot(const uint8_t* slot, uint32_t slotLength) {
   for (uint32_t i = 0; i < slotLength; ++i)
@@ -22,11 +22,12 @@ bool emptySlot(const uint8_t* slot, uint32_t slotLength) {
   return true;
 }
 
-// Gives the original a second name, NAME.DAMAGED (or .DAMAGED2, ...), without touching its
-// bytes: a hard link where the file system has them, else a copy.
+// Gives the original a second name, NAME.DAMAGED (or the first free of .DAMAGED2, .DAMAGED3,
+// ... however many earlier repairs left), without touching its bytes: a hard link where the
+// file system has them, else a copy.
 Status setAside(FileSystem& files, const std::string& path, const OsFile& original,
                 std::string& aside) {
-  for (int n = 1; n <= kMaxAsideNames; ++n) {
+  for (uint64_t n = 1;; ++n) {
     aside = path + ".DAMAGED" + (n > 1 ? std::to_string(n) : "");
     if (access(aside.c_str(), F_OK) == 0) continue;
     if (files.link(path, aside) == 0) break;
@@ -38,7 +39,7 @@ Status setAside(FileSystem& files, const std::string& path, const OsFile& origin
     if (!s) return s;
     break;
   }
-  if (files.flushFolder(folderOf(path)) != 0) return Status(errorFromErrno(errno));
+  if (files.flushFolder(folderOf(path)) != 0) return Status::fromErrno(errno);
   return Status();
 }
 
@@ -47,6 +48,12 @@ Status setAside(FileSystem& files, const std::string& path, const OsFile& origin
 Status DataFile::repair(RepairReport& report) {
   if (mode_ != Mode::Closed) return finish(Status(kFileAlreadyOpen));
   report = {};
+  // The repaired file takes the damaged one's name: over a symbolic link it would put a plain
+  // file in the link's place, and the file it points to (which may be anyone's) would stay
+  // damaged. The user is told instead, and the link left as it is.
+  struct stat st;
+  if (::lstat(path().c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return finish(Status(kAccessDenied, ELOOP));
   OsFile original(*files_);
   if (Status s = original.open(path(), OsFile::Mode::ReadWrite); !s) return finish(s);
   if (Status s = original.lockExclusive(); !s) return finish(s);
@@ -64,11 +71,12 @@ Status DataFile::repair(RepairReport& report) {
   const uint32_t slotLength = decl_.recordLength + kSlotPrefix;
   uint64_t slots = size > start ? (size - start) / slotLength : 0;
   const uint64_t rest = size > start ? (size - start) % slotLength : 0;
-  // The header's count of records stands where it can be read; else the room the file grew by
-  // is told from the records by its zeros.
-  if (!report.headerRebuilt && info.counters.slots < slots) slots = info.counters.slots;
-  while (report.headerRebuilt && slots > 0 &&
-         emptySlot(bytes + start + (slots - 1) * slotLength, slotLength))
+  // Every whole record is kept, past the header's count too; the room the file grew by is told
+  // from the records by its zeros (up to the count, where the header can be read, every slot is
+  // one).
+  const uint64_t counted =
+      report.headerRebuilt ? 0 : std::min<uint64_t>(info.counters.slots, slots);
+  while (slots > counted && emptySlot(bytes + start + (slots - 1) * slotLength, slotLength))
     --slots;
   const uint8_t* cut = bytes + size - rest;
   if (rest > 0 && !emptySlot(cut, static_cast<uint32_t>(rest))) report.bytesDropped = rest;

@@ -22,7 +22,7 @@ Status DataFile::set() {
 Status DataFile::set(Key key) {
   if (Status s = ensureOpen(); !s) return finish(s);
   if (key.index < 0 || size_t(key.index) >= decl_.keys.size()) return finish(Status(kInvalidKey));
-  if (!keysUsable()) return finish(Status(kKeyFileMustBeRebuilt));
+  if (!keysReady()) return finish(Status(kKeyFileMustBeRebuilt));
   state_->seqKey = key.index;
   state_->anchor = Anchor::Start;
   return finish(Status());
@@ -104,7 +104,7 @@ Status DataFile::moveBy(int delta) {
     st.anchor = delta > 0 ? Anchor::End : Anchor::Start;
     return Status(kRecordNotFound);
   }
-  if (!keysUsable()) return Status(kKeyFileMustBeRebuilt);
+  if (!keysReady()) return Status(kKeyFileMustBeRebuilt);
   const int key = st.seqKey;
   const uint32_t length = st.keys.entryLength(key);
   KeyFile::Found f = st.found;
@@ -132,12 +132,12 @@ Status DataFile::moveBy(int delta) {
 
 Status DataFile::next() {
   if (Status s = ensureOpen(); !s) return finish(s);
-  return finish(moveBy(+1));
+  return withSoundKeys([&] { return finish(moveBy(+1)); });
 }
 
 Status DataFile::previous() {
   if (Status s = ensureOpen(); !s) return finish(s);
-  return finish(moveBy(-1));
+  return withSoundKeys([&] { return finish(moveBy(-1)); });
 }
 
 bool DataFile::eof() {
@@ -150,11 +150,13 @@ bool DataFile::eof() {
       if (!slotDeleted(slot(n))) return false;
     return true;
   }
-  if (!keysUsable()) return true;
+  if (!keysReady()) return true;
   if (st.anchor == Anchor::At && st.foundVersion == st.keys.version())
     return st.foundRank + 1 >= st.keys.count(st.seqKey);
   uint32_t rank = 0;
-  return !firstRankAfter(+1, rank) || rank == ~uint32_t(0);
+  Status s = firstRankAfter(+1, rank);
+  if (rebuiltKeys(s)) s = firstRankAfter(+1, rank);
+  return !s || rank == ~uint32_t(0);
 }
 
 bool DataFile::bof() {
@@ -167,10 +169,12 @@ bool DataFile::bof() {
       if (!slotDeleted(slot(n))) return false;
     return true;
   }
-  if (!keysUsable()) return true;
+  if (!keysReady()) return true;
   if (st.anchor == Anchor::At && st.foundVersion == st.keys.version()) return st.foundRank == 0;
   uint32_t rank = 0;
-  return !firstRankAfter(-1, rank) || rank == ~uint32_t(0);
+  Status s = firstRankAfter(-1, rank);
+  if (rebuiltKeys(s)) s = firstRankAfter(-1, rank);
+  return !s || rank == ~uint32_t(0);
 }
 
 uint32_t DataFile::records() {
@@ -183,34 +187,44 @@ uint32_t DataFile::count(Key key) {
   if (Status s = ensureOpen(); !s) return finish(s), 0;
   if (key.index < 0 || size_t(key.index) >= decl_.keys.size())
     return finish(Status(kInvalidKey)), 0;
-  if (!keysUsable()) return finish(Status(kKeyFileMustBeRebuilt)), 0;
+  if (!keysReady()) return finish(Status(kKeyFileMustBeRebuilt)), 0;
   finish(Status());
   return state_->keys.count(key.index);
 }
 
 uint32_t DataFile::position(Key key) {
-  if (Status s = ensureOpen(); !s) return finish(s), 0;
-  if (key.index < 0 || size_t(key.index) >= decl_.keys.size())
-    return finish(Status(kInvalidKey)), 0;
-  if (!keysUsable()) return finish(Status(kKeyFileMustBeRebuilt)), 0;
+  uint32_t position = 0;
+  withSoundKeys([&] { return positionOf(key, position); });
+  return position;
+}
+
+Status DataFile::positionOf(Key key, uint32_t& position) {
+  position = 0;
+  if (Status s = ensureOpen(); !s) return finish(s);
+  if (key.index < 0 || size_t(key.index) >= decl_.keys.size()) return finish(Status(kInvalidKey));
+  if (!keysReady()) return finish(Status(kKeyFileMustBeRebuilt));
   State& st = *state_;
   const uint32_t number = current_;
   if (number == 0 || number > st.info.counters.slots || slotDeleted(slot(number)))
-    return finish(Status(kRecordNotFound)), 0;
+    return finish(Status(kRecordNotFound));
   const uint8_t* record = slot(number) + kSlotPrefix;
-  if (!recordInKey(decl_, decl_.keys[key.index], record)) return finish(Status()), 0;
+  if (!recordInKey(decl_, decl_.keys[key.index], record)) return finish(Status());
   std::vector<uint8_t> e(st.keys.entryLength(key.index));
   entryOf(key.index, record, number, e.data());
   uint32_t rank = 0;
-  if (Status s = st.keys.rankOf(key.index, e.data(), rank); !s) return finish(s), 0;
-  finish(Status());
-  return rank + 1;
+  if (Status s = st.keys.rankOf(key.index, e.data(), rank); !s) return finish(s);
+  position = rank + 1;
+  return finish(Status());
 }
 
 Status DataFile::getAtPosition(Key key, uint32_t position) {
+  return withSoundKeys([&] { return getAtPositionOnce(key, position); });
+}
+
+Status DataFile::getAtPositionOnce(Key key, uint32_t position) {
   if (Status s = ensureOpen(); !s) return finish(s);
   if (key.index < 0 || size_t(key.index) >= decl_.keys.size()) return finish(Status(kInvalidKey));
-  if (!keysUsable()) return finish(Status(kKeyFileMustBeRebuilt));
+  if (!keysReady()) return finish(Status(kKeyFileMustBeRebuilt));
   if (position == 0) return finish(Status(kRecordNotFound));
   State& st = *state_;
   st.seqKey = key.index;

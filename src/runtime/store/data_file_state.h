@@ -2,6 +2,7 @@
 // else.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -54,9 +55,32 @@ struct DataFile::State {
   uint64_t journalStart() const {
     return info.headerLength - uint64_t(kJournalSlots) * journalSlotLength(info.slotLength);
   }
+  // Whether a whole slot past the header's count holds anything: the room a file grows by is
+  // zeros, so such bytes are records the count leaves out (a damaged or tampered header).
+  bool recordsBeyondCount() const {
+    const uint64_t from = slotOffset(info.counters.slots + 1);
+    if (data.size() <= from) return false;
+    const uint64_t end = from + (data.size() - from) / slotLength() * slotLength();
+    return std::any_of(data.data() + from, data.data() + end, [](uint8_t b) { return b != 0; });
+  }
   uint64_t journalOffset(uint64_t stamp) const {
     return journalStart() + (stamp % kJournalSlots) * journalSlotLength(info.slotLength);
   }
 };
+
+template <class Op>
+Status DataFile::withSoundKeys(Op op) {
+  Status s = op();
+  if (rebuiltKeys(s)) s = op();
+  return s;
+}
+
+template <class Op>
+Status DataFile::changeWithSoundKeys(Op op) {
+  const uint64_t before = changesWritten_;
+  Status s = op();
+  if (changesWritten_ == before && rebuiltKeys(s)) s = op();
+  return s;
+}
 
 }  // namespace wb::store

@@ -18,9 +18,14 @@ void putPadded(uint8_t* p, std::string_view text, size_t width) {
   std::memcpy(p, text.data(), std::min(text.size(), width));
 }
 
+// Bytes of one key's entry in the key table.
+uint32_t keyTableEntryLength(const KeyDecl& key) {
+  return 19 + 6 * static_cast<uint32_t>(key.parts.size());
+}
+
 uint32_t keyTableLength(const FileDecl& decl) {
   uint32_t length = 0;
-  for (const KeyDecl& key : decl.keys) length += 19 + 6 * static_cast<uint32_t>(key.parts.size());
+  for (const KeyDecl& key : decl.keys) length += keyTableEntryLength(key);
   return length;
 }
 
@@ -114,6 +119,27 @@ HeaderCheck readHeader(std::span<const uint8_t> bytes, const FileDecl& decl, Hea
       out.counters.live > out.counters.slots || out.counters.deletedHead > out.counters.slots)
     return HeaderCheck::Garbage;
   return HeaderCheck::Ok;
+}
+
+std::string tablesDifference(std::span<const uint8_t> bytes, const FileDecl& decl) {
+  if (bytes.size() < kFixedHeaderLength || get16(bytes.data() + 6) != decl.fields.size())
+    return "the number of fields";
+  const std::vector<uint8_t> own = encodeHeader(decl);
+  const uint32_t tablesEnd = declaredJournalOffset(decl);
+  if (bytes.size() < tablesEnd) return "the field table";
+  uint32_t at = kFixedHeaderLength;
+  for (const FieldDecl& field : decl.fields) {
+    if (std::memcmp(bytes.data() + at, own.data() + at, kFieldEntryLength) != 0)
+      return "field " + storedName(decl, field.name);
+    at += kFieldEntryLength;
+  }
+  for (const KeyDecl& key : decl.keys) {
+    const uint32_t length = keyTableEntryLength(key);
+    if (std::memcmp(bytes.data() + at, own.data() + at, length) != 0)
+      return "key " + storedName(decl, key.name);
+    at += length;
+  }
+  return {};
 }
 
 std::vector<uint8_t> encodeJournal(const JournalEntry& entry, uint32_t slotLength) {

@@ -50,6 +50,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "runtime/store/checksums.h"
@@ -104,6 +105,12 @@ enum class HeaderCheck { Ok, Garbage, Mismatch };
 // declaration: Garbage for a wrong signature, checksum or impossible sizes; Mismatch when the
 // record length, key count or checked attributes differ.
 HeaderCheck readHeader(std::span<const uint8_t> bytes, const FileDecl& decl, HeaderInfo& out);
+
+// Where the field and key tables that a header stores (bytes from kFixedHeaderLength on)
+// differ from the declaration's, in words ("field FLI:MILES"); empty when they are the same.
+// A file whose tables differ is not read by the declaration's offsets: one changed byte there
+// would move a field.
+std::string tablesDifference(std::span<const uint8_t> bytes, const FileDecl& decl);
 
 struct JournalEntry {
   uint64_t stamp = 0;

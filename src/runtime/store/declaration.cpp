@@ -70,4 +70,10 @@ std::string storedName(const FileDecl& file, std::string_view name) {
   return out;
 }
 
+std::string keyFileName(const FileDecl& file) {
+  std::string name(file.fileName);
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  return name + ".KEY";
+}
+
 }  // namespace wb::store

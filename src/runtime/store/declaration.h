@@ -68,6 +68,9 @@ void buildKeyValue(const FileDecl& file, const KeyDecl& key, const uint8_t* reco
 // zero bytes) or not zero (numbers), or the key indexes blank values too.
 bool recordInKey(const FileDecl& file, const KeyDecl& key, const uint8_t* record);
 
+// The name of the file that holds a data file's keys ("FLIGHTS.KEY").
+std::string keyFileName(const FileDecl& file);
+
 // The field name as the header stores it: prefix, colon, name (or the bare name without prefix).
 std::string storedName(const FileDecl& file, std::string_view name);
 

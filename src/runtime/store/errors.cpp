@@ -1,6 +1,8 @@
 #include "runtime/store/errors.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 
 namespace wb::store {
 
@@ -61,6 +63,47 @@ int errorFromErrno(int err) {
     default:
       return kFileSystemError;
   }
+}
+
+std::string causeText(int err) {
+  switch (err) {
+    case EISDIR:
+      return "is a folder";
+    case ENOTDIR:
+      return "is not a folder, or a folder on its way is not";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case EROFS:
+      return "is on a read-only file system";
+    case ENOSPC:
+    case EDQUOT:
+      return "no room left on the disk";
+    case EIO:
+      return "the disk could not read or write it (input/output error)";
+    case ELOOP:
+      return "is a symbolic link, which is never replaced or written through here";
+    case ENOENT:
+      return "does not exist";
+    case EEXIST:
+      return "exists already";
+    default: {
+      std::string words = std::strerror(err);
+      if (!words.empty()) words[0] = static_cast<char>(std::tolower(words[0]));
+      return words;
+    }
+  }
+}
+
+std::string Status::describe(std::string_view file) const {
+  std::string out(text());
+  // A missing file is all its code says.
+  if (cause_ == 0 || cause_ == ENOENT) return out;
+  out += ": ";
+  out += file;
+  out += ": ";
+  out += causeText(cause_);
+  return out;
 }
 
 int lastErrorCode() {

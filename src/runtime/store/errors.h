@@ -2,6 +2,7 @@
 // worked on and, process-wide, as the last error (what the application tests after a call).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace wb::store {
@@ -27,20 +28,30 @@ inline constexpr int kFileInUse = 97;
 std::string_view errorText(int code);
 // The code for a failed system call's errno.
 int errorFromErrno(int err);
+// What a failed system call's errno means, in words for the user ("is a folder").
+std::string causeText(int err);
 
-// The outcome of one operation: a code and its text. True when it succeeded.
+// The outcome of one operation: a code and its text, and for a failed system call its errno
+// (the cause). True when it succeeded.
 class Status {
  public:
   constexpr Status() = default;
-  constexpr explicit Status(int code) : code_(code) {}
+  constexpr explicit Status(int code, int cause = 0) : code_(code), cause_(cause) {}
+  // The outcome of a system call that failed with err.
+  static Status fromErrno(int err) { return Status(errorFromErrno(err), err); }
   int code() const { return code_; }
+  int cause() const { return cause_; }
   std::string_view text() const { return errorText(code_); }
+  // The code's text with the cause in words and the file it befell, for the user:
+  // "FILE SYSTEM ERROR: FLIGHTS.DAT: is a folder".
+  std::string describe(std::string_view file) const;
   bool ok() const { return code_ == kOk; }
   explicit operator bool() const { return ok(); }
-  bool operator==(const Status&) const = default;
+  bool operator==(const Status& other) const { return code_ == other.code_; }
 
  private:
   int code_ = kOk;
+  int cause_ = 0;
 };
 
 // The outcome of the last store operation in this process.

@@ -58,7 +58,13 @@ class SystemFiles : public FileSystem {
   }
   int remove(const std::string& path) override { return ::unlink(path.c_str()); }
   int makeFolder(const std::string& path) override { return ::mkdir(path.c_str(), 0777); }
-  int removeFolder(const std::string& path) override { return ::rmdir(path.c_str()); }
+  int renameAt(int fromFolder, const std::string& from, int toFolder,
+               const std::string& to) override {
+    return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str());
+  }
+  int removeAt(int folder, const std::string& name, bool isFolder) override {
+    return ::unlinkat(folder, name.c_str(), isFolder ? AT_REMOVEDIR : 0);
+  }
   int flushFolder(const std::string& folder) override {
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -41,9 +41,13 @@ class FileSystem {
   virtual int rename(const std::string& from, const std::string& to) = 0;
   virtual int link(const std::string& existing, const std::string& name) = 0;
   virtual int remove(const std::string& path) = 0;
-  // mkdir(2) and rmdir(2), for the staging folder of staged files (staged_files.h).
+  // mkdir(2), for the staging folder of staged files (staged_files.h).
   virtual int makeFolder(const std::string& path) = 0;
-  virtual int removeFolder(const std::string& path) = 0;
+  // renameat(2) and unlinkat(2) (AT_REMOVEDIR for a folder) within folders opened by the caller:
+  // for folders that came from elsewhere, walked without ever following a symbolic link.
+  virtual int renameAt(int fromFolder, const std::string& from, int toFolder,
+                       const std::string& to) = 0;
+  virtual int removeAt(int folder, const std::string& name, bool isFolder) = 0;
   virtual int flushFolder(const std::string& folder) = 0;
 
   // Names the running boot of the machine: the page cache survives as long as it is the same,

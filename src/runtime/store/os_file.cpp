@@ -15,7 +15,7 @@ namespace {
 constexpr uint64_t kMinMapping = uint64_t(64) << 20;
 
 Status errnoStatus() {
-  return Status(errorFromErrno(errno));
+  return Status::fromErrno(errno);
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ Status OsFile::lockExclusive() {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   if (fcntl(fd_, F_OFD_SETLK, &lock) != 0)
-    return Status(errno == EAGAIN || errno == EACCES ? kFileInUse : errorFromErrno(errno));
+    return errno == EAGAIN || errno == EACCES ? Status(kFileInUse) : Status::fromErrno(errno);
   locked_ = true;
   return Status();
 }

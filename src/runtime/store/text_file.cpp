@@ -14,7 +14,7 @@ TextFile::~TextFile() {
 Status TextFile::create(const std::string& path) {
   if (fd_ >= 0) return Status(kFileAlreadyOpen);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  return Status(fd_ < 0 ? errorFromErrno(errno) : kOk);
+  return fd_ < 0 ? Status::fromErrno(errno) : Status();
 }
 
 Status TextFile::append(std::string_view line) {
@@ -27,7 +27,7 @@ Status TextFile::append(std::string_view line) {
   while (left > 0) {
     const ssize_t n = ::write(fd_, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Status(n == 0 ? kDiskFull : errorFromErrno(errno));
+    if (n <= 0) return n == 0 ? Status(kDiskFull) : Status::fromErrno(errno);
     p += n;
     left -= static_cast<size_t>(n);
   }
@@ -37,8 +37,8 @@ Status TextFile::append(std::string_view line) {
 Status TextFile::close() {
   if (fd_ < 0) return Status(kFileNotOpen);
   Status s;
-  if (fsync(fd_) != 0) s = Status(errorFromErrno(errno));
-  if (::close(fd_) != 0 && s) s = Status(errorFromErrno(errno));
+  if (fsync(fd_) != 0) s = Status::fromErrno(errno);
+  if (::close(fd_) != 0 && s) s = Status::fromErrno(errno);
   fd_ = -1;
   return s;
 }

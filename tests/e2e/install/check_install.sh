@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/wingbook bin/tablix share/man/man1/wingbook.1.gz share/man/man1/tablix.1.gz \
          share/wingbook/DEFAULTS.DAT share/wingbook/DBS00001.DEF share/wingbook/RPT00001.DEF \
          share/wingbook/RPT00005.DEF share/wingbook/WINGHELP.HLP share/wingbook/MTCALC.HLP \
-         share/wingbook/MTCAL.HLP; do
+         share/wingbook/MTCAL.HLP share/wingbook/AIRPORTS.TSV; do
   [[ -f $prefix/$f ]] || fail "not installed: $f"
 done
 
@@ -24,6 +24,10 @@ for prog in wingbook tablix; do
   out=$("$prefix/bin/$prog" --version </dev/null 2>&1) || fail "$prog --version failed"
   [[ $out =~ ^$prog\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$prog --version: $out"
 done
+
+# The installed program finds the airport table beside it.
+out=$("$prefix/bin/wingbook" --distance JFK LAX </dev/null 2>&1) || fail "--distance failed: $out"
+[[ $out == *$'\n'"2475 miles" ]] || fail "--distance JFK LAX: $out"
 
 status=0
 "$prefix/bin/wingbook" --bogus </dev/null >/dev/null 2>&1 || status=$?

@@ -39,6 +39,8 @@ void reseal(std::vector<uint8_t>& b) {
 }
 
 constexpr size_t kSlotsAt = 32, kLiveAt = 36, kHeadAt = 40;
+// The field table (27 bytes a field), then the key table: per key 19 bytes, then 6 a component.
+constexpr size_t kFieldTable = 64, kField = 27, kKeyTable = kFieldTable + 4 * kField;
 
 // Four people, the second and third deleted (the third heads the chain).
 class DamageTest : public ::testing::Test {
@@ -117,6 +119,16 @@ TEST_F(DamageTest, EachDamageGivesItsErrorAtOpen) {
       {"owned bit set", false, [](auto& b) { b[4] |= 0x04, reseal(b); }, kDeclarationMismatch},
       {"encrypted bit set", false, [](auto& b) { b[4] |= 0x02, reseal(b); }, kDeclarationMismatch},
       {"reuse bit clear", false, [](auto& b) { b[4] &= ~0x20, reseal(b); }, kDeclarationMismatch},
+      {"number of fields differs", false, [](auto& b) { b[6] = 3, reseal(b); },
+       kDeclarationMismatch},
+      {"a field's offset differs", false, [](auto& b) { b[kFieldTable + kField + 17] ^= 1; },
+       kDeclarationMismatch},
+      {"a field's name differs", false, [](auto& b) { b[kFieldTable + kField + 5] = 'X'; },
+       kDeclarationMismatch},
+      {"a field's type differs", false, [](auto& b) { b[kFieldTable + 3 * kField] = 3; },
+       kDeclarationMismatch},
+      {"a key's field differs", false, [](auto& b) { b[kKeyTable + 20] = 2; },
+       kDeclarationMismatch},
       {"signature wrong", false, [](auto& b) { b[0] = 'X'; }, kDamagedFile},
       {"counters garbled", false, [](auto& b) { b[kSlotsAt + 1] ^= 0x40; }, kDamagedFile},
       {"empty file", false, [](auto& b) { b.clear(); }, kDamagedFile},
@@ -148,6 +160,52 @@ TEST_F(DamageTest, EachDamageGivesItsErrorAtOpen) {
   }
 }
 
+TEST_F(DamageTest, AFieldTableThatDiffersNamesTheField) {
+  patch([](auto& b) { b[kFieldTable + 3 * kField + 17] ^= 1; });  // BADGE's offset
+  EXPECT_EQ(file.open().code(), kDeclarationMismatch);
+  EXPECT_EQ(file.mismatch(), "field PEO:BADGE");
+}
+
+// A key page whose checksum fails is found when it is first read, long after the open: with a
+// rebuild set, the keys are made anew then, once, and every operation goes on as over sound keys.
+TEST(KeyPageDamageTest, TheFirstReadOfABadPageRebuildsTheKeysAndGoesOn) {
+  TempFolder folder(/*inMemory=*/true);
+  Person rec{};
+  DataFile file(kPeople, &rec);
+  file.setFolder(folder.path());
+  ASSERT_TRUE(file.create());
+  ASSERT_TRUE(file.open());
+  const uint32_t people = 3000;
+  for (uint32_t i = 0; i < people; ++i) {
+    rec = person("p" + std::to_string(i * 7919 % 3001), int32_t(i % 90), "", int32_t(i + 1));
+    ASSERT_TRUE(file.add());
+  }
+  ASSERT_TRUE(file.close());
+  auto keys = readAll(file.keyPath());
+  const size_t pages = keys.size() / kKeyPageSize;
+  keys[pages / 2 * kKeyPageSize + key_page::kEntries + 5] ^= 0x01;
+  writeAll(file.keyPath(), keys);
+
+  int rebuilds = 0;
+  file.setKeyRebuild([&] {
+    ++rebuilds;
+    return file.build();
+  });
+  ASSERT_TRUE(file.open()) << "the page is checked when it is read";
+  for (const Key key : {kByNameKey, kByAgeKey, kByBadgeKey}) {
+    uint32_t walked = 0;
+    ASSERT_TRUE(file.set(key));
+    while (file.next()) ++walked;
+    EXPECT_EQ(file.errorCode(), kRecordNotFound) << "the walk ends at the end, not at the page";
+    EXPECT_EQ(walked, people);
+  }
+  EXPECT_EQ(rebuilds, 1);
+  rec = person("new", 1, "", 5000);
+  EXPECT_TRUE(file.add());
+  EXPECT_EQ(file.count(kByBadgeKey), people + 1);
+  EXPECT_EQ(rebuilds, 1);
+}
+
 TEST_F(DamageTest, MissingFiles) {
   std::filesystem::remove(keyPath());
   EXPECT_EQ(file.open().code(), kKeyFileMustBeRebuilt);
@@ -171,12 +229,62 @@ TEST_F(DamageTest, ARecordCountBeyondTheFileIsDamageThatBuildRepairs) {
 }
 
 TEST_F(DamageTest, BytesBeyondTheLastRecordAreIgnoredAndBuildCutsThemOff) {
-  patch([](auto& b) { b.insert(b.end(), 100, 0xEE); });
+  patch([&](auto& b) { b.insert(b.end(), slotLength - 1, 0xEE); });  // less than a record
   ASSERT_TRUE(file.open());
   EXPECT_EQ(names(), (std::vector<std::string>{"ann", "dee"}));
   ASSERT_TRUE(file.build());
   file.close();
   EXPECT_EQ(std::filesystem::file_size(dataPath()), header + 4 * slotLength);
+}
+
+// A header whose count leaves the last records out (changed by hand, or damaged): they are never
+// cut away. Open and build call the file damaged; the repair keeps every record and the
+// original.
+TEST_F(DamageTest, RecordsPastTheHeadersCountAreNeverCutAway) {
+  ASSERT_TRUE(file.open());
+  for (const char* name : {"eve", "fay", "gus", "hal", "ida"}) {
+    rec = person(name, 3);
+    ASSERT_TRUE(file.add());
+  }
+  ASSERT_TRUE(file.build());  // the journal cleared: it would mend the count
+  ASSERT_TRUE(file.close());
+  const std::vector<std::string> all = {"ann", "fay", "eve", "dee", "gus", "hal", "ida"};
+  patch([&](auto& b) {
+    put32(b, kSlotsAt, get32(b, kSlotsAt) - 3);
+    put32(b, kLiveAt, get32(b, kLiveAt) - 3);
+    reseal(b);
+  });
+  std::filesystem::remove(keyPath());
+  const auto damaged = readAll(dataPath());
+
+  EXPECT_EQ(file.open().code(), kDamagedFile);
+  file.close();
+  EXPECT_EQ(file.build().code(), kDamagedFile);
+  file.close();
+  EXPECT_EQ(readAll(dataPath()), damaged) << "nothing cut away";
+
+  RepairReport report;
+  ASSERT_TRUE(file.repair(report));
+  EXPECT_EQ(report.records, all.size());
+  EXPECT_EQ(readAll(report.originalKeptAs), damaged);
+  ASSERT_TRUE(file.open());
+  EXPECT_EQ(names(), all);
+}
+
+// However many earlier repairs left their originals, a repair keeps its own under a free name
+// and leaves theirs as they are.
+TEST_F(DamageTest, ARepairFindsAFreeNamePastEveryEarlierOriginal) {
+  for (int n = 1; n <= 120; ++n)
+    writeAll(dataPath() + ".DAMAGED" + (n > 1 ? std::to_string(n) : ""), {uint8_t(n)});
+  patch([&](auto& b) { b.resize(b.size() - 3); });
+  const auto damaged = readAll(dataPath());
+  RepairReport report;
+  ASSERT_TRUE(file.repair(report));
+  EXPECT_EQ(report.originalKeptAs, dataPath() + ".DAMAGED121");
+  EXPECT_EQ(readAll(report.originalKeptAs), damaged);
+  for (int n = 1; n <= 120; ++n)
+    ASSERT_EQ(readAll(dataPath() + ".DAMAGED" + (n > 1 ? std::to_string(n) : "")),
+              std::vector<uint8_t>{uint8_t(n)});
 }
 
 TEST_F(DamageTest, ALoopingDeletedChainStopsAnAddAndBuildRelinksIt) {

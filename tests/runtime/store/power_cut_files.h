@@ -22,6 +22,12 @@
 // changes); cutAt(n) cuts the power as operation n starts. After the cut every call still
 // reaches the real files, but nothing more becomes permanent. restore() then writes the disk's
 // image into the folder, as the next boot would find it, and the double starts a new boot.
+//
+// It can also fail a call as a failing disk would: failAt(n, err) makes the n-th call (every
+// call but close counted from 1) return -1 with errno err (EIO, ENOSPC, EROFS...) without doing
+// anything. A flush that fails may have dropped what it was to make durable (the kernel marks
+// the pages clean whether or not they reached the disk): the writes it covered never become
+// permanent, whatever a later flush answers, and are kept or lost at random by restore().
 #pragma once
 
 #include <fcntl.h>
@@ -53,6 +59,14 @@ class PowerCutFiles : public FileSystem {
     adoptFolder();
   }
 
+  // Fails call `at` with err (0: none).
+  void failAt(uint64_t at, int err) {
+    failAt_ = at;
+    failError_ = err;
+    calls_ = 0;
+  }
+  uint64_t calls() const { return calls_; }
+
   // Cuts the power as operation `at` starts (0: never).
   void cutAt(uint64_t at) { cutAt_ = at; }
   bool cut() const { return cut_; }
@@ -73,6 +87,8 @@ class PowerCutFiles : public FileSystem {
     cut_ = false;
     cutAt_ = 0;
     operations_ = 0;
+    failAt_ = 0;
+    calls_ = 0;
     ++boot_;
     adoptFolder();
   }
@@ -80,6 +96,7 @@ class PowerCutFiles : public FileSystem {
   // --- FileSystem ---------------------------------------------------------------------------
 
   int open(const std::string& path, int flags) override {
+    if (failNow()) return -1;
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) return fd;
     const std::string name = nameOf(path);
@@ -98,12 +115,14 @@ class PowerCutFiles : public FileSystem {
     open_.erase(fd);
   }
   ssize_t write(int fd, const void* data, size_t length, uint64_t offset) override {
+    if (failNow()) return -1;
     const bool inFlight = startOperation();
     const ssize_t n = pwrite(fd, data, length, static_cast<off_t>(offset));
     if (n > 0 && !cutBefore(inFlight)) record(fd, data, size_t(n), offset, inFlight, false);
     return n;
   }
   ssize_t writeDurable(int fd, const void* data, size_t length, uint64_t offset) override {
+    if (failNow()) return -1;
     const bool inFlight = startOperation();
     const ssize_t n = pwrite(fd, data, length, static_cast<off_t>(offset));
     if (n > 0 && !cutBefore(inFlight)) {
@@ -113,6 +132,12 @@ class PowerCutFiles : public FileSystem {
     return n;
   }
   int flush(int fd, void* map, size_t mapped) override {
+    if (failNow()) {
+      if (!cut_)
+        for (Write& w : open_[fd].node->writes) w.dropped = !w.permanent && !w.truncateTo;
+      errno = failError_;
+      return -1;
+    }
     if (startOperation() || cut_) return 0;
     Node& node = *open_[fd].node;
     if (map && mapped > 0) {
@@ -122,29 +147,33 @@ class PowerCutFiles : public FileSystem {
       return 0;
     }
     for (Write& w : node.writes)
-      if (!w.truncateTo) w.permanent = true;
+      if (!w.truncateTo && !w.dropped) w.permanent = true;
     settle(node);
     return 0;
   }
   int truncate(int fd, uint64_t length) override {
+    if (failNow()) return -1;
     startOperation();  // a truncation under way at the cut has not happened
     const int result = ftruncate(fd, static_cast<off_t>(length));
     if (result == 0 && !cut_) recordTruncate(*open_[fd].node, length);
     return result;
   }
   int startWriteback(int fd, uint64_t offset, uint64_t length) override {
+    if (failNow()) return -1;
     if (cut_) return 0;
     for (Write& w : open_[fd].node->writes)
       if (w.offset < offset + length && offset < w.offset + w.bytes.size()) w.sent = true;
     return 0;
   }
   int waitWriteback(int fd) override {
+    if (failNow()) return -1;
     if (cut_) return 0;
     for (Write& w : open_[fd].node->writes)
       if (w.sent) w.arrived = true;
     return 0;
   }
   int rename(const std::string& from, const std::string& to) override {
+    if (failNow()) return -1;
     const bool inFlight = startOperation();
     const int result = std::rename(from.c_str(), to.c_str());
     if (result == 0) {
@@ -156,6 +185,7 @@ class PowerCutFiles : public FileSystem {
     return result;
   }
   int link(const std::string& existing, const std::string& name) override {
+    if (failNow()) return -1;
     const bool inFlight = startOperation();
     const int result = ::link(existing.c_str(), name.c_str());
     if (result == 0) {
@@ -167,6 +197,7 @@ class PowerCutFiles : public FileSystem {
     return result;
   }
   int remove(const std::string& path) override {
+    if (failNow()) return -1;
     const bool inFlight = startOperation();
     const int result = ::unlink(path.c_str());
     if (result == 0) {
@@ -176,9 +207,22 @@ class PowerCutFiles : public FileSystem {
     return result;
   }
   // The double keeps one flat folder: the staging folder of staged files is not modelled.
-  int makeFolder(const std::string& path) override { return ::mkdir(path.c_str(), 0777); }
-  int removeFolder(const std::string& path) override { return ::rmdir(path.c_str()); }
+  int makeFolder(const std::string& path) override {
+    if (failNow()) return -1;
+    return ::mkdir(path.c_str(), 0777);
+  }
+  int renameAt(int fromFolder, const std::string& from, int toFolder,
+               const std::string& to) override {
+    if (failNow()) return -1;
+    return rename(inOpenFolder(fromFolder, from), inOpenFolder(toFolder, to));
+  }
+  int removeAt(int folder, const std::string& name, bool isFolder) override {
+    if (failNow()) return -1;
+    const std::string path = inOpenFolder(folder, name);
+    return isFolder ? ::rmdir(path.c_str()) : remove(path);
+  }
   int flushFolder(const std::string&) override {
+    if (failNow()) return -1;
     if (startOperation() || cut_) return 0;
     for (const FolderChange& c : folderLog_) apply(c, permanent_);
     folderLog_.clear();
@@ -199,6 +243,7 @@ class PowerCutFiles : public FileSystem {
     bool permanent = false;
     bool torn = false;  // under way at the cut
     bool sent = false, arrived = false;
+    bool dropped = false;  // by a flush that failed: never permanent
   };
   struct Node {
     std::vector<uint8_t> disk;                  // what is permanent, writes settled into it
@@ -215,6 +260,13 @@ class PowerCutFiles : public FileSystem {
     std::string path;
   };
   using Names = std::map<std::string, std::shared_ptr<Node>>;
+
+  // Counts a call; true (errno set) when it is the one to fail.
+  bool failNow() {
+    if (failAt_ == 0 || ++calls_ != failAt_) return false;
+    errno = failError_;
+    return true;
+  }
 
   // Counts an operation; true when it is the one under way at the cut.
   bool startOperation() {
@@ -242,6 +294,10 @@ class PowerCutFiles : public FileSystem {
   }
   bool cutBefore(bool inFlight) const { return cut_ && !inFlight; }
 
+  // A name in a folder the caller opened, as a path.
+  static std::string inOpenFolder(int folder, const std::string& name) {
+    return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(folder)) / name;
+  }
   static std::string nameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
   }
@@ -262,7 +318,7 @@ class PowerCutFiles : public FileSystem {
   // A durable write flushed the disk's cache: what had reached the disk is permanent.
   void flushCache(Node& node) {
     for (Write& w : node.writes)
-      if (w.arrived) w.permanent = true;
+      if (w.arrived && !w.dropped) w.permanent = true;
     settle(node);
   }
   // Folds the permanent writes at the front into the disk's bytes.
@@ -356,6 +412,8 @@ class PowerCutFiles : public FileSystem {
   std::string folder_;
   std::mt19937 random_;
   uint64_t operations_ = 0, cutAt_ = 0;
+  uint64_t calls_ = 0, failAt_ = 0;
+  int failError_ = 0;
   bool cut_ = false;
   int boot_ = 1;
   std::map<int, OpenFile> open_;
