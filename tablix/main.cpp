@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
   const int status = wb::tablix::runTablix(std::vector<std::string>(argv, argv + argc));
   // Started from Wingbook, the terminal goes back to it as soon as this ends, and the message
   // on stderr would vanish under its screen unread: on a terminal, wait until it has been read.
-  if (status != 0 && isatty(STDIN_FILENO) && isatty(STDERR_FILENO)) {
+  // Wingbook always names a control file: a command line without one was typed by a person,
+  // who reads the usage in the shell.
+  if (status != 0 && status != wb::tablix::kExitUsage && isatty(STDIN_FILENO) &&
+      isatty(STDERR_FILENO)) {
     std::fprintf(stderr, "Press Enter to go back.");
     std::string line;
     std::getline(std::cin, line);

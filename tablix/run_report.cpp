@@ -31,8 +31,8 @@ namespace {
 constexpr const char* kProgram = "tablix";
 // The definitions are installed with Wingbook's own files, under share/ beside the programs.
 constexpr const char* kShareFolder = "wingbook";
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+constexpr int kFailed = kExitFailed;
+constexpr int kUsage = kExitUsage;
 
 bool readWhole(const std::string& path, std::string& out, std::string& error) {
   if (const int e = cannotRead(path)) {

@@ -48,7 +48,10 @@ std::optional<Problem> writeReportCsv(LoadedReport& loaded, LineSink& out);
 bool askFileName(FilePrompt& prompt, ReportFile& file, const ProtectedFiles& protectedFiles,
                  const std::function<uint16_t()>& nextKey);
 
-// The program: arguments as main() has them. Returns the exit status.
+// The program: arguments as main() has them. Returns the exit status: 0 done, kExitFailed,
+// or kExitUsage for a command line without a control file (never Wingbook's).
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
 int runTablix(const std::vector<std::string>& args);
 
 }  // namespace wb::tablix

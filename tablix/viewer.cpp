@@ -178,7 +178,10 @@ void Viewer::draw(pc::Display& display) const {
   if (help_) {
     const int rows = static_cast<int>(std::size(kHelpLines));
     const int top = (pc::Display::kRows - rows) / 2;
-    const int width = static_cast<int>(std::string_view(kHelpLines[0]).size());
+    // As wide as its widest line: no line of it is cut.
+    size_t widest = 0;
+    for (std::string_view l : kHelpLines) widest = std::max(widest, l.size());
+    const int width = static_cast<int>(widest);
     const int left = (pc::Display::kCols - width) / 2;
     for (int r = 0; r < rows; ++r)
       display.write(top + r, left, fitted(kHelpLines[r], static_cast<size_t>(width)), kHelpAttr);

@@ -1,28 +1,34 @@
 // The program itself, as the application starts it: malformed control files end it with a
 // message on stderr and a status that is not 0; good ones without a terminal write to standard
 // output (screen) or to the file named on standard input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "tablix/log_fixture.h"
+#include "tablix/run_report.h"
 
 namespace wb::tablix {
 namespace {
 
 class ProcessTest : public testing::LogFolder {
  protected:
-  // Runs tablix in the fixture's folder; returns its exit status.
-  int run(const std::string& arguments, const std::string& input = "",
-          const std::string& output = "stdout.txt") {
-    // The program is built beside wingbook, in src/ of the build folder.
+  // The program is built beside wingbook, in src/ of the build folder.
+  static std::string tablixPath() {
     const char* dir = std::getenv("WB_BINARY_DIR");
     const auto build =
         dir ? std::filesystem::path(dir)
             : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-    const std::string program = (build / "src" / "tablix").string();
+    return (build / "src" / "tablix").string();
+  }
+  // Runs tablix in the fixture's folder; returns its exit status.
+  int run(const std::string& arguments, const std::string& input = "",
+          const std::string& output = "stdout.txt") {
+    const std::string program = tablixPath();
     write("stdin.txt", input);
     const std::string command = "cd '" + folder_.path() + "' && '" + program + "' " + arguments +
                                 " <stdin.txt >" + output + " 2>stderr.txt";
@@ -76,6 +82,40 @@ TEST_F(ProcessTest, WithoutATerminalTheReportGoesToStandardOutputOrTheNamedFile)
   // No answer takes REPORT.TXT.
   ASSERT_EQ(run("A=SPECS.ARF", ""), 0) << read("stderr.txt");
   EXPECT_TRUE(read("REPORT.TXT").starts_with("Selected Companies: UA"));
+}
+
+// On a terminal, a failure waits for Enter so that Wingbook's screen does not hide its message;
+// a command line without a control file is not Wingbook's and ends at once with the usage.
+TEST_F(ProcessTest, WithoutAControlFileItEndsAtOnceEvenOnATerminal) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  const std::string program = tablixPath();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setsid();
+    const int slave = ::open(terminal.c_str(), O_RDWR);
+    for (int fd : {0, 1, 2}) dup2(slave, fd);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // What it writes, until it ends (the terminal then reads as closed) or asks for Enter.
+  std::string shown;
+  char buffer[256];
+  ssize_t n;
+  while (shown.find("Press Enter") == std::string::npos &&
+         (n = ::read(master, buffer, sizeof buffer)) > 0)
+    shown.append(buffer, static_cast<size_t>(n));
+  if (shown.find("Press Enter") != std::string::npos) ::write(master, "\n", 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ::close(master);
+  EXPECT_EQ(shown.find("Press Enter"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("usage: tablix A=CONTROLFILE"), std::string::npos) << shown;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitUsage);
 }
 
 // Every failure names what failed and says why in words.

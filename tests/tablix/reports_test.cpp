@@ -2,11 +2,11 @@
 // line for All Companies), the filters, the order, the CSV form.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
-#include "runtime/screen/help.h"
 #include "tablix/csv.h"
 #include "tablix/log_fixture.h"
 #include "tablix/run_report.h"
@@ -212,9 +212,14 @@ TEST_F(ReportsTest, PagesThatContinueGroupsRepeatTheirHeadings) {
   for (int i = 0; i < 40; ++i)
     flight(5, 1 + i % 28, 2026, i % 3 ? "DL" : "NW", "A", companies[(i * 7) % 4], "ATL", "JFK",
            100 + i, 0, "N");
-  std::ifstream shipped(*screen::locateHelpFile("RPT00001.DEF"));
+  // The shipped definition, read before any report has named the share folder.
+  const char* build = std::getenv("WB_BINARY_DIR");
+  ASSERT_NE(build, nullptr) << "run through ctest, which sets WB_BINARY_DIR";
+  std::ifstream shipped(std::filesystem::path(build) / "share/wingbook/RPT00001.DEF");
   std::string definition{std::istreambuf_iterator<char>(shipped), {}};
-  definition.replace(definition.find("PAGE   60"), 9, "PAGE   15");
+  const size_t page = definition.find("PAGE   60");
+  ASSERT_NE(page, std::string::npos);
+  definition.replace(page, 9, "PAGE   15");
   write("MINE.DEF", definition);
   const auto lines = text("MINE.DEF");
 

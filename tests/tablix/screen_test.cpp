@@ -88,10 +88,12 @@ TEST_F(ViewerTest, HelpShowsOnF1AndAnyKeyClosesIt) {
   EXPECT_TRUE(viewer.helpShown());
   pc::Display d;
   viewer.draw(d);
-  bool found = false;
-  for (int r = 1; r <= 25; ++r)
-    found |= row(d, r).find("Keys of the report viewer") != std::string::npos;
-  EXPECT_TRUE(found);
+  // Each line whole, the longest too.
+  for (std::string_view line : {"Keys of the report viewer", "arrows, bar, drag its box"}) {
+    bool found = false;
+    for (int r = 1; r <= 25; ++r) found |= row(d, r).find(line) != std::string::npos;
+    EXPECT_TRUE(found) << line;
+  }
   // Esc closes the help without leaving the report.
   EXPECT_EQ(viewer.key(word("Esc")), Viewer::Outcome::kStay);
   EXPECT_FALSE(viewer.helpShown());
