@@ -12,11 +12,12 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  tablix A=CONTROLFILE   run the report the control file names (e.g. tablix A=SPECS.ARF)\n"
-    "  tablix --help          show this help and exit\n"
+    "  tablix A=CONTROLFILE   run the report the control file names\n"
+    "                         (for example tablix A=SPECS.ARF)\n"
+    "  tablix -h, --help      show this help and exit\n"
     "  tablix --version       show the version and exit\n"
-    "\nThe control file names the database definition (D=), the report (R=), where it goes\n"
-    "(O=S screen, P printer, F file) and runtime values (V=); see tablix(1).\n";
+    "\nThe control file names the database definition (D=), the report (R=), where it\n"
+    "goes (O=S screen, P printer, F file) and runtime values (V=); see tablix(1).\n";
 
 }  // namespace
 
