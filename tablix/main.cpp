@@ -1,7 +1,4 @@
-#include <unistd.h>
-
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +29,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   const int status = wb::tablix::runTablix(std::vector<std::string>(argv, argv + argc));
-  // Started from Wingbook, the terminal goes back to it as soon as this ends, and the message
-  // on stderr would vanish under its screen unread: on a terminal, wait until it has been read.
-  if (status != 0 && isatty(STDIN_FILENO) && isatty(STDERR_FILENO)) {
-    std::fprintf(stderr, "Press Enter to go back.");
-    std::string line;
-    std::getline(std::cin, line);
-  }
+  if (status != 0) wb::tablix::letTheMessageBeRead();
   return status;
 }

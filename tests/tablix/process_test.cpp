@@ -14,9 +14,10 @@ namespace {
 
 class ProcessTest : public testing::LogFolder {
  protected:
-  // Runs tablix in the fixture's folder; returns its exit status.
+  // Runs tablix in the fixture's folder (with PATH `path` when one is given); returns its exit
+  // status.
   int run(const std::string& arguments, const std::string& input = "",
-          const std::string& output = "stdout.txt") {
+          const std::string& output = "stdout.txt", const std::string& path = "") {
     // The program is built beside wingbook, in src/ of the build folder.
     const char* dir = std::getenv("WB_BINARY_DIR");
     const auto build =
@@ -24,8 +25,9 @@ class ProcessTest : public testing::LogFolder {
             : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
     const std::string program = (build / "src" / "tablix").string();
     write("stdin.txt", input);
-    const std::string command = "cd '" + folder_.path() + "' && '" + program + "' " + arguments +
-                                " <stdin.txt >" + output + " 2>stderr.txt";
+    const std::string environment = path.empty() ? "" : "PATH='" + path + "' ";
+    const std::string command = "cd '" + folder_.path() + "' && " + environment + "'" + program +
+                                "' " + arguments + " <stdin.txt >" + output + " 2>stderr.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -70,6 +72,23 @@ TEST_F(ProcessTest, WithoutATerminalTheReportGoesToStandardOutputOrTheNamedFile)
   // No answer takes REPORT.TXT.
   ASSERT_EQ(run("A=SPECS.ARF", ""), 0) << read("stderr.txt");
   EXPECT_TRUE(read("REPORT.TXT").starts_with("Selected Companies: UA"));
+}
+
+// Without a spooler each job is added to PRN and ends with a form feed, and the user is told
+// where it went.
+TEST_F(ProcessTest, WithoutASpoolerTheReportGoesToPrnAndItsPathIsTold) {
+  write("SPECS.ARF", testing::controlFile("RPT00001.DEF", 'P', "  "));
+  const std::string noSpooler = folder_.path();  // a PATH whose only folder holds no lp
+  const std::string told = "tablix: no print spooler (lp) was found: the report was added to " +
+                           (std::filesystem::canonical(folder_.path()) / "PRN").string() + "\n";
+  ASSERT_EQ(run("A=SPECS.ARF", "", "stdout.txt", noSpooler), 0) << read("stderr.txt");
+  EXPECT_EQ(read("stderr.txt"), told);
+  const std::string job = read("PRN");
+  EXPECT_TRUE(job.starts_with("All Companies")) << job;
+  EXPECT_TRUE(job.ends_with("10,304\n\f")) << job;
+  ASSERT_EQ(run("A=SPECS.ARF", "", "stdout.txt", noSpooler), 0) << read("stderr.txt");
+  EXPECT_EQ(read("stderr.txt"), told);
+  EXPECT_EQ(read("PRN"), job + job);
 }
 
 // Every failure names what failed and says why in words.
