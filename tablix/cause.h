@@ -1,12 +1,15 @@
-// The cause of a failed system call in words, for messages that name the file and say what is
-// wrong with it ("is a folder", "permission denied", "no space left on the disk").
+// Why a file cannot be read, in words (see runtime/store/error_words.h).
 #pragma once
 
 #include <string>
 
+#include "runtime/store/error_words.h"
+
 namespace wb::tablix {
 
-std::string causeOf(int errnum);
+inline std::string causeOf(int errnum) {
+  return store::errorWords(errnum);
+}
 
 // 0 when `path` opens as a file to read; else the error number (EISDIR for a folder, which
 // the C++ streams would open without a word and then read as empty).

@@ -89,10 +89,27 @@ void FilePrompt::askReplace(std::string question) {
   asking_ = true;
 }
 
+void FilePrompt::finish(std::string text) {
+  message_ = std::move(text);
+  finished_ = true;
+}
+
 void FilePrompt::draw(pc::Display& display) const {
   constexpr int kCols = pc::Display::kCols;
   display.fill(1, 1, pc::Display::kRows, kCols, ' ', kFieldAttr);
   if (!title_.empty()) display.write(1, 1, title_.substr(0, kCols), kTitleAttr);
+  if (finished_) {
+    // A long path is not cut: the text takes as many lines above the last as it needs.
+    const size_t rows = (message_.size() + kCols - 1) / kCols;
+    for (size_t r = 0; r < rows; ++r)
+      display.write(kPromptRow - static_cast<int>(rows - r), 1, message_.substr(r * kCols, kCols),
+                    kTitleAttr);
+    std::string keys = kAnyKey;
+    keys.resize(kCols, ' ');
+    display.write(kPromptRow, 1, keys, kPromptAttr);
+    display.showCursor(false);
+    return;
+  }
   const std::string label = kLabel;
   const size_t fieldWidth = kCols - label.size() - std::string_view(kHint).size();
   // The field scrolls so that the cursor stays in it.

@@ -31,6 +31,10 @@ class FilePrompt {
   void refuse(std::string message);
   // The name taken is a file that exists: ask whether to replace it.
   void askReplace(std::string question);
+  // The report is written: the screen says `text` (where it went, how much) and that any key
+  // goes back.
+  void finish(std::string text);
+  static constexpr const char* kAnyKey = " Any key goes back.";
   bool asking() const { return asking_; }
   const std::string& name() const { return name_; }  // code page 437
   const std::string& message() const { return message_; }
@@ -43,6 +47,7 @@ class FilePrompt {
   size_t cursor_ = name_.size();
   bool fresh_ = true;  // the default stands untouched: typing replaces it
   bool asking_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace wb::tablix

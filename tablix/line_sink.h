@@ -21,6 +21,9 @@ class LineSink {
   }
   // The group at `level` (and those inside it) has ended, its total written.
   virtual void groupEnded(size_t level) { (void)level; }
+  // A line that belongs with the next one (a total's label above its numbers): a sink laying
+  // out pages keeps the two on one page.
+  virtual void lineWithNext(std::string_view text) { line(text); }
 };
 
 // Lines kept in memory in one buffer (a large report is millions of lines).

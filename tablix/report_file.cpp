@@ -54,6 +54,7 @@ bool ReportFile::create(const std::string& path, std::string& error) {
   target_ = path;
   errno_ = 0;
   written_ = 0;
+  lines_ = 0;
   buffer_.clear();
   // A file without a name vanishes with the process, however it ends.
   fd_ = ::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -86,6 +87,7 @@ void ReportFile::line(std::string_view text) {
   buffer_.append(text.substr(0, plain));
   if (plain < text.size()) buffer_ += pc::cp437ToUtf8(text.substr(plain));
   buffer_ += lineEnd_;
+  ++lines_;
   if (buffer_.size() >= kBlock) flush();
 }
 

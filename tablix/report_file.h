@@ -21,8 +21,9 @@ class ReportFile : public LineSink {
   // Writes what is left, makes it durable and gives it the target's name; false with the
   // reason when some of it could not be done (the old file is then left as it was).
   bool commit(std::string& error);
-  // Bytes written so far.
+  // Bytes and lines written so far.
   uint64_t size() const { return written_ + buffer_.size(); }
+  uint64_t lines() const { return lines_; }
 
  private:
   void flush();
@@ -34,6 +35,7 @@ class ReportFile : public LineSink {
   std::string target_;
   std::string named_;  // the temporary name the file has, if any
   uint64_t written_ = 0;
+  uint64_t lines_ = 0;
   std::string lineEnd_ = "\n";
   std::string buffer_;
 };

@@ -86,15 +86,19 @@ class BodyWriter {
     }
   }
 
-  // The label runs up to the first sum, a blank before it.
+  // The label stands before the first sum with a blank between; a label too long for that
+  // takes the line above, whole, and the sums keep their columns.
   void totalLine(size_t at, const std::string& label, const std::vector<long double>& sums,
                  bool blankAfter) {
     std::string line(static_cast<size_t>(report_.lineWidth), ' ');
     for (size_t c = 0; c < report_.columns.size(); ++c)
       if (report_.columns[c].sum) cells_[c].putNumber(sums[c], line);
     const size_t room = std::min(line.find_first_not_of(' '), line.size());
-    const size_t width = room > at + 1 ? room - at - 1 : 0;
-    putAt(line, at, std::string_view(label).substr(0, width));
+    if (room == line.size() || at + label.size() < room) {
+      putAt(line, at, label);
+    } else {
+      out_.lineWithNext(std::string(at, ' ') + label);
+    }
     out_.line(trimmedLine(line));
     if (blankAfter) out_.line("");
   }
@@ -209,12 +213,17 @@ void PagedSink::groupEnded(size_t level) {
   pending_ = 0;
 }
 
+void PagedSink::lineWithNext(std::string_view text) {
+  kept_.emplace_back(text);
+}
+
 void PagedSink::line(std::string_view text) {
-  // Headings not yet written go with this line: none is left alone at the foot of a page.
-  const size_t needed = pending_ + 1;
+  // Headings and lines not yet written go with this line: none is left alone at the foot of a
+  // page.
+  const size_t needed = pending_ + kept_.size() + 1;
   if (page_ == 0 || (pageLength_ > 0 && used_ + static_cast<int>(needed) > pageLength_)) {
     // A page does not begin with the blank line that follows a total.
-    if (page_ > 0 && text.empty() && pending_ == 0) return;
+    if (page_ > 0 && text.empty() && needed == 1) return;
     startPage();
   }
   for (size_t i = open_.size() - pending_; i < open_.size(); ++i) {
@@ -222,6 +231,11 @@ void PagedSink::line(std::string_view text) {
     ++used_;
   }
   pending_ = 0;
+  for (const std::string& kept : kept_) {
+    out_.line(kept);
+    ++used_;
+  }
+  kept_.clear();
   out_.line(text);
   ++used_;
 }

@@ -57,6 +57,7 @@ class PagedSink : public LineSink {
   void line(std::string_view text) override;
   void groupHeading(size_t level, std::string_view text) override;
   void groupEnded(size_t level) override;
+  void lineWithNext(std::string_view text) override;
   // A report without entries still has its first page.
   void finish();
 
@@ -69,6 +70,7 @@ class PagedSink : public LineSink {
   int used_ = 0;
   std::vector<std::string> open_;  // the headings of the groups open, outermost first
   size_t pending_ = 0;             // the last of them, not written yet
+  std::vector<std::string> kept_;  // lines that wait to go with the next
 };
 
 }  // namespace wb::tablix

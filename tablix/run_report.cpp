@@ -212,25 +212,10 @@ bool askFileNameOnStdin(ReportFile& file, const ProtectedFiles& protectedFiles, 
   }
 }
 
-int fileReport(LoadedReport& loaded, int32_t today) {
-  ReportFile file;
-  std::string name;
-  if (!isatty(STDIN_FILENO)) {
-    if (!askFileNameOnStdin(file, loaded.protectedFiles, name)) return kFailed;
-  } else {
-    bool taken = false;
-    FilePrompt prompt(loaded.report.title);
-    const int status = term::runOnTerminal(kProgram, [&] {
-      pc::Machine& m = pc::machine();
-      taken = askFileName(prompt, file, loaded.protectedFiles, [&] {
-        prompt.draw(m.display());
-        return nextWord(pc::runtime(), [](const pc::MouseReport&) {});
-      });
-    });
-    if (status != 0) return status;
-    if (!taken) return 0;  // the user gave up: nothing written
-    name = pc::cp437ToUtf8(prompt.name());
-  }
+// Writes the report into the file created for `name` and gives it that name; the file is thrown
+// away on a problem, and an old file of that name stays as it was.
+std::optional<Problem> writeReportFile(LoadedReport& loaded, int32_t today, ReportFile& file,
+                                       const std::string& name) {
   std::optional<Problem> p;
   if (wantsCsv(name)) {
     file.setLineEnd("\r\n");
@@ -238,10 +223,63 @@ int fileReport(LoadedReport& loaded, int32_t today) {
   } else {
     p = writeReportText(loaded, today, file);
   }
+  if (p) return p;
   std::string error;
-  if (p) return fail(*p);  // the file is thrown away: an old one stays as it was
-  if (!file.commit(error)) return fail(Problem{name, 0, "could not be written: " + error});
-  return 0;
+  if (!file.commit(error)) return Problem{name, 0, "could not be written: " + error};
+  return std::nullopt;
+}
+
+std::string withThousands(uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
+
+// Where the report went and how much of it there is: bytes, and for CSV the rows of entries.
+std::string writtenText(const std::string& name, const ReportFile& file) {
+  std::error_code ec;
+  std::filesystem::path where = std::filesystem::absolute(name, ec);
+  where = std::filesystem::weakly_canonical(where, ec);
+  std::string size = withThousands(file.size()) + " bytes";
+  if (wantsCsv(name)) size = withThousands(file.lines() - 1) + " rows, " + size;
+  return "The report is in " + where.string() + " (" + size + ").";
+}
+
+int fileReport(LoadedReport& loaded, int32_t today) {
+  ReportFile file;
+  std::string name;
+  if (!isatty(STDIN_FILENO)) {
+    if (!askFileNameOnStdin(file, loaded.protectedFiles, name)) return kFailed;
+    if (auto p = writeReportFile(loaded, today, file, name)) return fail(*p);
+    std::fprintf(stderr, "%s\n", writtenText(name, file).c_str());
+    return 0;
+  }
+  FilePrompt prompt(loaded.report.title);
+  std::optional<Problem> problem;
+  const int status = term::runOnTerminal(kProgram, [&] {
+    pc::Machine& m = pc::machine();
+    const bool taken = askFileName(prompt, file, loaded.protectedFiles, [&] {
+      prompt.draw(m.display());
+      return nextWord(pc::runtime(), [](const pc::MouseReport&) {});
+    });
+    if (!taken) return;  // the user gave up: nothing written
+    name = pc::cp437ToUtf8(prompt.name());
+    problem = writeReportFile(loaded, today, file, name);
+    if (problem) return;
+    // Said before the log comes back, until a key or a click.
+    prompt.finish(writtenText(name, file));
+    prompt.draw(m.display());
+    bool clicked = false;
+    while (nextWord(pc::runtime(),
+                    [&](const pc::MouseReport& r) {
+                      clicked = clicked || r.kind == pc::MouseReport::Kind::kPress;
+                    }) == 0 &&
+           !clicked) {
+    }
+  });
+  if (status != 0) return status;
+  return problem ? fail(*problem) : 0;
 }
 
 }  // namespace

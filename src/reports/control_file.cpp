@@ -1,12 +1,12 @@
 #include "reports/control_file.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "reports/report_request.h"
 #include "runtime/pc/replaced_file.h"
 #include "runtime/screen/services.h"
+#include "runtime/store/error_words.h"
 
 namespace wb::reports {
 namespace {
@@ -42,7 +42,8 @@ bool ARFWRITE() {
   // through.
   const int error = pc::replaceFileWith(std::string(kControlFile), bytes);
   if (error == 0) return true;
-  screen::stop("Cannot write " + std::string(kControlFile) + ": " + std::strerror(error));
+  // The cause in words ("is a folder"), not the store's code.
+  screen::stop("Cannot write " + std::string(kControlFile) + ": " + store::errorWords(error));
   return false;
 }
 

@@ -103,7 +103,7 @@ TEST_F(ReportRunner, AControlFileNotWrittenIsToldAndNoReportRuns) {
   openReportMenu();
   chooseReport(1);
   chooseDestination(1, 1);
-  EXPECT_TRUE(shows("Cannot write SPECS.ARF: ")) << s.dump();
+  EXPECT_TRUE(shows("Cannot write SPECS.ARF: is a folder")) << s.dump();
   EXPECT_FALSE(exists("ARGS.TXT"));
   EXPECT_EQ(s.terminal().suspends(), 0);
   s.key("Enter");

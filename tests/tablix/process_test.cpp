@@ -69,6 +69,12 @@ TEST_F(ProcessTest, WithoutATerminalTheReportGoesToStandardOutputOrTheNamedFile)
             "date,program,type,company,from,to,miles,bonus,posted\r\n"
             "01/15/2026,UA,H,Marriott,,,0,500,N\r\n"
             "03/01/2026,UA,A,United,SFO,ORD,1846,1000,Y\r\n");
+  // Where the report went, in full, and how much of it there is.
+  EXPECT_TRUE(read("stderr.txt")
+                  .ends_with("The report is in " +
+                             std::filesystem::weakly_canonical(path("ua.CSV")).string() +
+                             " (2 rows, 134 bytes).\n"))
+      << read("stderr.txt");
   // No answer takes REPORT.TXT.
   ASSERT_EQ(run("A=SPECS.ARF", ""), 0) << read("stderr.txt");
   EXPECT_TRUE(read("REPORT.TXT").starts_with("Selected Companies: UA"));

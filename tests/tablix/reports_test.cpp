@@ -87,8 +87,11 @@ TEST_F(ReportsTest, SelectedAndUnpostedReportsKeepTheirEntriesAndTotals) {
   const auto selected = text("RPT00002.DEF", "UA");
   EXPECT_EQ(selected[0].substr(0, 22), "Selected Companies: UA");
   EXPECT_TRUE(grep(selected, "Program AA").empty());
-  EXPECT_EQ(grep(selected, "Program UA ").back(),
-            "Program UA                    1,846        1,500        3,346");
+  // One program: its total is the report's one grand total, with no group of its own.
+  EXPECT_EQ(
+      grep(selected, "Program UA"),
+      std::vector<std::string>{"Total Program UA              1,846        1,500        3,346"});
+  EXPECT_EQ(grep(selected, "Company United").front(), "Company United");
 
   const auto unposted = text("RPT00003.DEF");
   EXPECT_TRUE(grep(unposted, " Y").empty());
@@ -97,11 +100,12 @@ TEST_F(ReportsTest, SelectedAndUnpostedReportsKeepTheirEntriesAndTotals) {
 
   // A one-letter or lower-case code finds the program as the key would.
   const auto unpostedAa = text("RPT00004.DEF", "aa");
-  EXPECT_EQ(grep(unpostedAa, "Unposted miles of").back(),
-            "Unposted miles of aa          2,475          250        2,725");
+  EXPECT_EQ(
+      grep(unpostedAa, "nposted miles of"),
+      std::vector<std::string>{"Total unposted miles of aa    2,475          250        2,725"});
   EXPECT_TRUE(grep(unpostedAa, "Marriott").empty());
-  EXPECT_EQ(grep(text("RPT00004.DEF", "  "), "Unposted miles of").back(),
-            "Unposted miles of                 0            0            0");
+  EXPECT_EQ(grep(text("RPT00004.DEF", "  "), "unposted miles of").back(),
+            "Total unposted miles of           0            0            0");
 }
 
 TEST_F(ReportsTest, CityReportListsThePairsInPairOrder) {
@@ -175,6 +179,18 @@ TEST_F(ReportsTest, TotalsTooWideForTheirColumnsWidenThem) {
   EXPECT_EQ(grep(lines, "All programs").back(),
             "All programs            6,000,008,054  6,000,002,250  12,000,010,304");
   EXPECT_TRUE(grep(lines, "*").empty());
+}
+
+// A total's label too long for the room before its first number takes the line above, whole;
+// the numbers keep their columns.
+TEST_F(ReportsTest, TotalLabelsAreShownWhole) {
+  flight(5, 1, 2026, "ZZ", "A", "British Airways", "LHR", "JFK", 3456, 500, "N");
+  const auto lines = text("RPT00001.DEF");
+  const auto label = std::find(lines.begin(), lines.end(), "  Total Company British Airways");
+  ASSERT_NE(label, lines.end());
+  EXPECT_EQ(label[1], "                              3,456          500        3,956");
+  EXPECT_EQ(grep(lines, "  Total Company american").front(),
+            "  Total Company american      6,208          500        6,708");
 }
 
 TEST_F(ReportsTest, LongReportsArePagedWithFormFeedsAndPageNumbers) {

@@ -153,6 +153,18 @@ TEST(FilePromptTest, TypingReplacesTheDefaultAndEditKeysWork) {
   EXPECT_EQ(kept.name(), "REPORT.TXXT");
 }
 
+// Once written, the screen says where the report went, a long path whole on the lines above
+// the last.
+TEST(FilePromptTest, TheWrittenReportIsToldWithItsWholePath) {
+  FilePrompt prompt("All Companies");
+  const std::string told = "The report is in /" + std::string(90, 'p') + "/REPORT.TXT (5 bytes).";
+  prompt.finish(told);
+  pc::Display d;
+  prompt.draw(d);
+  EXPECT_EQ(row(d, 23) + row(d, 24).substr(0, told.size() - 80), told);
+  EXPECT_TRUE(row(d, 25).starts_with(" Any key goes back."));
+}
+
 TEST(FilePromptTest, ANameThatCannotBeCreatedIsRefusedAndAskedAgain) {
   store::testing::TempFolder folder;
   const std::string good = folder.file("out.txt");

@@ -2,8 +2,9 @@
 # Starts wingbook on a small log in a fresh folder, inside a detached 80 x 25 tmux session:
 # Reports -> All Companies -> Screen shows tablix's viewer with the log's grand total, Esc there
 # brings the log back as it was; a report definition that tablix refuses shows its message, alone
-# on an empty screen, until Enter, and then its status in the stop box. Then a wingbook without
-# tablix beside it (nor on PATH) says so in the stop box, and Enter goes back to the log. Exit 77 (skipped) without tmux.
+# on an empty screen, until Enter, and Wingbook then tells the status it ended with. Then a
+# wingbook without tablix beside it (nor on PATH) says so in the stop box, and Enter goes back to
+# the log. Exit 77 (skipped) without tmux.
 set -u
 program=$1
 make_log=$2
@@ -63,7 +64,7 @@ for run in 1 2; do
      -z $(head -n 23 <<<"$shown" | tr -d ' \n') ]] ||
     fail "run $run: tablix's message is not alone on an empty screen"
   keys Enter
-  expect_text "TABLIX ended with status 1"
+  expect_text "TABLIX ended with status 1"   # and Wingbook tells how it ended
   keys Enter
   expect_no_text "TABLIX ended with status 1"
   expect_text "01/05/26  American"

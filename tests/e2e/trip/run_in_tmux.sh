@@ -95,6 +95,9 @@ expect_text " Printer "
 keys Down Down Enter            # File
 expect_text "Report file name: REPORT.TXT"
 typed "trip.csv"; keys Enter
+expect_text "trip.csv ("        # where the report went, before the log comes back
+expect_text "Any key goes back."
+keys Enter
 expect_text "04/11/26  Delta"
 click 1 70                      # Quit
 expect_end "Quit"

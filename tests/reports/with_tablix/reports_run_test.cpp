@@ -160,7 +160,7 @@ TEST_F(ReportsRun, EachReportToAFileHasItsTotalsAndTheDisplayComesBack) {
       {2,
        "ua",
        {"03/01/26 A    SFO  ORD        1,846        1,000        2,846 Y",
-        "Program UA                    1,846        1,500        3,346"},
+        "Total Program UA              1,846        1,500        3,346"},
        {"Program AA"}},
       {3,
        nullptr,
@@ -170,7 +170,7 @@ TEST_F(ReportsRun, EachReportToAFileHasItsTotalsAndTheDisplayComesBack) {
       {4,
        "ua",
        {"01/15/26 H                        0          500          500 N",
-        "Unposted miles of UA              0          500          500"},
+        "Total unposted miles of UA        0          500          500"},
        {"02/10/26 A    LAX  JFK        2,475            0        2,475 N"}},
       {5, nullptr, {"JFK  LAX AA           2,475", "SFO  ORD UA           1,846"}, {}},
   };
