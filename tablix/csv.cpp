@@ -21,13 +21,14 @@ std::string dateText(double dayNumber) {
   return buf;
 }
 
-// Characters that make a spreadsheet read a cell as a formula.
-constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+// Characters that make a spreadsheet read a cell as a formula, and the apostrophe that keeps
+// such a cell text: text starting with any of them gets one more apostrophe in front, which the
+// import takes off again, so that every text comes back as it was.
+constexpr std::string_view kGuardedStarts = "=+-@\t\r'";
 
-// Text that would start a formula is kept text by a leading apostrophe, which the import
-// removes again; numbers are written by this program and stay as they are.
+// Numbers are written by this program and stay as they are; text is guarded.
 std::string guardedText(std::string_view text) {
-  if (!text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos)
+  if (!text.empty() && kGuardedStarts.find(text.front()) != std::string_view::npos)
     return "'" + std::string(text);
   return std::string(text);
 }

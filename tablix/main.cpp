@@ -1,7 +1,4 @@
-#include <unistd.h>
-
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,11 +9,12 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  tablix A=CONTROLFILE   run the report the control file names (e.g. tablix A=SPECS.ARF)\n"
-    "  tablix --help          show this help and exit\n"
+    "  tablix A=CONTROLFILE   run the report the control file names\n"
+    "                         (for example tablix A=SPECS.ARF)\n"
+    "  tablix -h, --help      show this help and exit\n"
     "  tablix --version       show the version and exit\n"
-    "\nThe control file names the database definition (D=), the report (R=), where it goes\n"
-    "(O=S screen, P printer, F file) and runtime values (V=); see tablix(1).\n";
+    "\nThe control file names the database definition (D=), the report (R=), where it\n"
+    "goes (O=S screen, P printer, F file) and runtime values (V=); see tablix(1).\n";
 
 }  // namespace
 
@@ -31,15 +29,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const int status = wb::tablix::runTablix(std::vector<std::string>(argv, argv + argc));
-  // Started from Wingbook, the terminal goes back to it as soon as this ends, and the message
-  // on stderr would vanish under its screen unread: on a terminal, wait until it has been read.
   // Wingbook always names a control file: a command line without one was typed by a person,
   // who reads the usage in the shell.
-  if (status != 0 && status != wb::tablix::kExitUsage && isatty(STDIN_FILENO) &&
-      isatty(STDERR_FILENO)) {
-    std::fprintf(stderr, "Press Enter to go back.");
-    std::string line;
-    std::getline(std::cin, line);
-  }
+  if (status != 0 && status != wb::tablix::kExitUsage) wb::tablix::letTheMessageBeRead();
   return status;
 }

@@ -163,11 +163,17 @@ int printReport(LoadedReport& loaded, int32_t today) {
   StringLines text;
   if (auto p = writeReportText(loaded, today, text)) return fail(*p);
   pc::Printer printer;
-  // One print job: the whole report in one piece, its pages parted by form feeds.
-  if (!text.text_.empty()) text.text_.pop_back();
-  if (!printer.printLine(text.text_)) {
+  // One print job: the whole report in one piece, its pages parted by form feeds, and a form
+  // feed at its end, so that the next job starts on a page of its own.
+  if (!printer.print(text.text_ + "\f")) {
     return fail(
         Problem{printer.destination(), 0, "the report could not be printed: " + printer.problem()});
+  }
+  if (!printer.file().empty()) {
+    // Without a spooler the report went into a file, which the user must be told of.
+    std::fprintf(stderr, "%s: no print spooler (lp) was found: the report was added to %s\n",
+                 kProgram, printer.file().c_str());
+    letTheMessageBeRead();
   }
   return 0;
 }
@@ -359,6 +365,13 @@ bool askFileName(FilePrompt& prompt, ReportFile& file, const ProtectedFiles& pro
       prompt.refuse("Cannot create " + prompt.name() + ": " + error);
     }
   }
+}
+
+void letTheMessageBeRead() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) return;
+  std::fprintf(stderr, "Press Enter to go back.");
+  std::string line;
+  std::getline(std::cin, line);
 }
 
 int runTablix(const std::vector<std::string>& args) {

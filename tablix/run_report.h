@@ -3,7 +3,8 @@
 // data file's header), so that a fault is told on stderr with the file and line, and the exit
 // status is not 0. Then the report goes where the control file says:
 //   S  the viewer on the terminal (without a terminal: the text on standard output);
-//   P  the printer (lp, else the file PRN), pages separated by form feeds;
+//   P  the printer (lp, else the file PRN, whose full path is told), pages separated by form
+//      feeds and a form feed at the end;
 //   F  a file whose name is asked for (without a terminal: read as a line from standard
 //      input; no answer takes REPORT.TXT); a name ending in .csv gets the CSV form. The files
 //      the report reads and the log needs are refused; another file that exists is replaced
@@ -47,6 +48,11 @@ std::optional<Problem> writeReportCsv(LoadedReport& loaded, LineSink& out);
 // `nextKey` shows the prompt and waits for a keyboard word.
 bool askFileName(FilePrompt& prompt, ReportFile& file, const ProtectedFiles& protectedFiles,
                  const std::function<uint16_t()>& nextKey);
+
+// Started from Wingbook, the terminal goes back to it as soon as this program ends, and a
+// message on stderr would vanish under its screen unread: on a terminal, this waits until the
+// user has read it (Enter).
+void letTheMessageBeRead();
 
 // The program: arguments as main() has them. Returns the exit status: 0 done, kExitFailed,
 // or kExitUsage for a command line without a control file (never Wingbook's).

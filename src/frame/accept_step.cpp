@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/form_message.h"
 #include "frame/globals.h"
 #include "frame/startup.h"
-#include "mouse/fixed_text.h"
 #include "runtime/pc/bios_keyboard.h"
 #include "runtime/pc/keys.h"
 #include "runtime/pc/machine.h"
@@ -118,8 +116,6 @@ bool refusedLeaving(screen::Screen& s) {
   const std::string why = s.refusal(s.field());
   if (why.empty()) return false;
   s.refuse(s.field());
-  mouse::setText(FORMMSG, screen::center(why, kFormMessageWidth));
-  s.displayShows();
   const uint8_t noEscape = MOUSESTATE.NOESCAPE;
   mouse::clearEventPart(MOUSESTATE);
   MOUSESTATE.NOESCAPE = noEscape;
@@ -130,15 +126,15 @@ bool refusedLeaving(screen::Screen& s) {
 
 int ACCEPT_TEST(screen::Screen& s, int16_t& jump) {
   pc::Runtime& m = pc::runtime();
+  // A field that refuses its text says why on the form's message line while the user mends it;
+  // the form's own message comes back once the field is left.
   const mouse::FormMsg message = FORMMSG;
-  bool refused = false;
   for (;;) {
     acceptOnce(s, jump);
     if (!refusedLeaving(s)) break;
     jump = 0;
-    refused = true;
   }
-  if (refused) FORMMSG = message;  // the form's own message comes back once the field is left
+  FORMMSG = message;
 
   const int completed = s.field();
   const int hit = MOUSESTATE.HITKIND;

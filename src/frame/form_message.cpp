@@ -2,6 +2,7 @@
 
 #include "frame/globals.h"
 #include "mouse/fixed_text.h"
+#include "runtime/screen/screen.h"
 #include "runtime/screen/services.h"
 
 namespace wb::frame {
@@ -36,6 +37,11 @@ void reportNotWritten(std::string_view text, std::string_view error) {
   const bool deleting = FORMACTION.ACTION == mouse::Action::kDelete;
   mouse::setText(FORMMSG, screen::center(name + (deleting ? " was not deleted" : " was not saved"),
                                          kFormMessageWidth));
+}
+
+void showRefusal(screen::Screen& screen, std::string_view why) {
+  mouse::setText(FORMMSG, screen::center(why, kFormMessageWidth));
+  screen.displayShows();
 }
 
 void centerFormMessage() {

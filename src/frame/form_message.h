@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace wb::screen {
+class Screen;
+}
+
 namespace wb::frame {
 
 inline constexpr int kFormMessageWidth = 30;
@@ -21,6 +25,9 @@ void FORMMESSAGE(std::string_view text);
 // says that the text (the thing edited) was not saved, or not deleted (ACTION 3). The form stays
 // open with what was typed.
 void reportNotWritten(std::string_view text, std::string_view error);
+// The refusal notice of the runtime's fields: the reason on the form's message line, shown at
+// once.
+void showRefusal(screen::Screen& screen, std::string_view why);
 // Centres FORMMSG again in its 30 characters (the forms do it before every accept, so that an
 // error text put there is centred too).
 void centerFormMessage();

@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "frame/form_message.h"
 #include "frame/globals.h"
 #include "frame/open_files.h"
 #include "frame/procedures.h"
@@ -57,6 +58,7 @@ void installIdleHooks() {
 void startOver() {
   screen::setColor();
   screen::setStopQuit({});
+  screen::setRefusalNotice({});
   screen::setHelpFile("");
 }
 [[maybe_unused]] const bool registered = pc::onNewRun(startOver);
@@ -74,6 +76,7 @@ void startUp(StartUp what) {
   pc::Runtime& m = pc::runtime();
   // The stop box ends the program the frame's way, so that the exit procedure runs.
   screen::setStopQuit(bailOut);
+  screen::setRefusalNotice(showRefusal);
 
   if (program) {
     COLORSTARTUP = 1;

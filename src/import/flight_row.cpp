@@ -78,13 +78,14 @@ std::optional<std::string> wholeNumber(std::string_view text) {
   return digits;
 }
 
-// A spreadsheet runs a cell that starts with one of these; the report writer's export puts an
-// apostrophe before such a value, which is taken off here (and only before them).
-constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+// A spreadsheet runs a cell that starts with one of the first six; the report writer's export
+// puts an apostrophe before such a value, and before one that starts with an apostrophe itself,
+// which is taken off here (and only before them): every text comes back as it was exported.
+constexpr std::string_view kGuardedStarts = "=+-@\t\r'";
 
 void withoutFormulaGuard(std::string& value) {
   if (value.size() > 1 && value[0] == '\'' &&
-      kFormulaStarts.find(value[1]) != std::string_view::npos) {
+      kGuardedStarts.find(value[1]) != std::string_view::npos) {
     value.erase(0, 1);
   }
 }

@@ -118,7 +118,9 @@ std::string clickedWord(const screen::Screen& s) {
 
 void print(const std::string& text) {
   pc::Printer printer;
-  if (!printer.print(text)) screen::beep();
+  if (!printer.print(text)) {
+    screen::stop("Cannot print to " + printer.destination() + ": " + printer.problem());
+  }
 }
 
 // Opens the windows and runs passes until the calculator is left or must open again (the tape

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,20 @@ TEST(CommandLine, HelpNamesEveryOption) {
   const std::string text = usageText();
   for (const OptionDef& o : options()) EXPECT_NE(text.find(o.name), std::string::npos) << o.name;
   for (const ChoiceDef& c : choices()) EXPECT_NE(text.find(c.name), std::string::npos) << c.name;
+}
+
+TEST(CommandLine, HelpFitsEightyColumnsAndNamesTheShortForms) {
+  const std::string text = usageText();
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  for (const OptionDef& o : options()) {
+    if (!o.shortName.empty()) {
+      EXPECT_NE(text.find(std::string(o.shortName) + ", " + std::string(o.name)), std::string::npos)
+          << o.shortName;
+      EXPECT_EQ(parseCommandLine(std::vector<std::string>{std::string(o.shortName)}).mode, o.mode);
+    }
+  }
+  EXPECT_NE(text.find("-h, --help"), std::string::npos);
 }
 
 }  // namespace

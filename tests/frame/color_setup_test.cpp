@@ -200,7 +200,8 @@ class ReadOnlyDisk : public store::FileSystem {
   int link(const std::string&, const std::string&) override { return refuse(); }
   int remove(const std::string&) override { return refuse(); }
   int makeFolder(const std::string&) override { return refuse(); }
-  int removeFolder(const std::string&) override { return refuse(); }
+  int renameAt(int, const std::string&, int, const std::string&) override { return refuse(); }
+  int removeAt(int, const std::string&, bool) override { return refuse(); }
   int flushFolder(const std::string&) override { return refuse(); }
   std::string bootId() override { return system().bootId(); }
 

@@ -45,8 +45,8 @@ class CommandsTest : public ::testing::Test {
 };
 
 TEST_F(CommandsTest, ARoundTripThroughTheReportsCsvGivesTheSameLogAndAirlineList) {
-  const std::string companies[] = {"Delta",        "Hertz, Inc.",     "The \"Inn\"",
-                                   "Caf\x82 Lyon", "Lufthansa Cargo", " Air Canada"};
+  const std::string companies[] = {"Delta",           "Hertz, Inc.", "The \"Inn\"", "Caf\x82 Lyon",
+                                   "Lufthansa Cargo", " Air Canada", "'=Rate"};
   for (const std::string& c : companies) log.addAirline(c);
   log.add(flight(pc::dateOf(1, 15, 2024), "DL", "A", "Delta", "ATL", "JFK", 760, 0, "Y"));
   log.add(flight(pc::dateOf(1, 15, 2024), "DL", "A", "Delta", "ATL", "JFK", 760, 0, "Y"));
@@ -57,6 +57,7 @@ TEST_F(CommandsTest, ARoundTripThroughTheReportsCsvGivesTheSameLogAndAirlineList
   log.add(
       flight(pc::dateOf(3, 3, 2068), "LH", "A", "Lufthansa Cargo", "FRA", "ORD", 4317, 1000, "N"));
   log.add(flight(pc::dateOf(6, 30, 2025), "AC", "A", " Air Canada", "YUL", "YVR", 2288, 0, "N"));
+  log.add(flight(pc::dateOf(8, 1, 2025), "QQ", "O", "'=Rate", "", "", 0, 100, "N"));
   log.removeFlight(3);
   log.close();
   writeFile(log.file("SPECS.ARF"),
@@ -67,9 +68,9 @@ TEST_F(CommandsTest, ARoundTripThroughTheReportsCsvGivesTheSameLogAndAirlineList
   EXPECT_EQ(flightsOf(log.file("copy")), flightsOf(log.path()));
   EXPECT_EQ(airlinesOf(log.file("copy")), airlinesOf(log.path()));
   EXPECT_EQ(stderrText(),
-            "wingbook: 7 entries imported into copy; 6 companies added to the airline list: "
+            "wingbook: 8 entries imported into copy; 7 companies added to the airline list: "
             "\"Hertz, Inc.\", \" Air Canada\", \"Caf\xC3\xA9 Lyon\", \"Delta\", \"Lufthansa "
-            "Cargo\", \"The \"Inn\"\"\n")
+            "Cargo\", \"'=Rate\", \"The \"Inn\"\"\n")
       << "in the order of the export: by program, then company";
 }
 

@@ -176,15 +176,16 @@ TEST(GoodRows, ValuesAreTakenAsTheFormTakesThem) {
 }
 
 // The report writer's export puts an apostrophe before a value a spreadsheet would run as a
-// formula; exactly that apostrophe is taken off, and no other.
+// formula, and before one that starts with an apostrophe; exactly that apostrophe is taken off,
+// and no other.
 TEST(GoodRows, TheExportsApostropheBeforeAFormulaIsTakenOff) {
   const struct {
     const char* field;
     const char* company;
   } cases[] = {
-      {"'=1+2", "=1+2"},     {"'+1", "+1"},      {"'-2+3", "-2+3"}, {"'@me", "@me"},
-      {"\"'=A,B\"", "=A,B"}, {"'Hare", "'Hare"}, {"''=x", "''=x"},  {"'", "'"},
-      {"\" '=x\"", " '=x"},
+      {"'=1+2", "=1+2"},     {"'+1", "+1"},       {"'-2+3", "-2+3"}, {"'@me", "@me"},
+      {"\"'=A,B\"", "=A,B"}, {"'Hare", "'Hare"},  {"''=x", "'=x"},   {"'", "'"},
+      {"\" '=x\"", " '=x"},  {"''Hare", "'Hare"}, {"''", "'"},       {"'''", "''"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);

@@ -185,11 +185,13 @@ TEST_F(EntryForm, ValuesThatDoNotFitAreRefusedAndNothingIsWrittenBeforeTheFormCo
     s.key("Enter");
     EXPECT_GT(s.bells(), bells);
     EXPECT_TRUE(formOpen());
+    const std::string tooLarge =
+        frame::formMessage(mouse::Action::kNone, "", std::string(c.typed) + " is too large");
+    EXPECT_EQ(formMessage(), tooLarge);
     EXPECT_EQ(flights().size(), before);
     s.key("Ctrl-Enter");  // Ok refuses it as Enter did
     EXPECT_TRUE(formOpen());
-    EXPECT_EQ(formMessage(),
-              frame::formMessage(mouse::Action::kNone, "", std::string(c.typed) + " is too large"));
+    EXPECT_EQ(formMessage(), tooLarge);
     EXPECT_EQ(flights().size(), before);
     s.key("Esc");  // undoes the typing
     s.key("Ctrl-Enter");
@@ -207,6 +209,7 @@ TEST_F(EntryForm, ValuesThatDoNotFitAreRefusedAndNothingIsWrittenBeforeTheFormCo
   s.key("Enter");
   EXPECT_GT(s.bells(), bells);
   EXPECT_EQ(formText(4, 28, 8), "02/30/92");
+  EXPECT_EQ(formMessage(), "    02/30/92 is not a date    ");
   s.key("F3");
   EXPECT_EQ(flights().size(), 3u);
 }

@@ -25,13 +25,15 @@ class ProcessTest : public testing::LogFolder {
             : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
     return (build / "src" / "tablix").string();
   }
-  // Runs tablix in the fixture's folder; returns its exit status.
+  // Runs tablix in the fixture's folder (with PATH `path` when one is given); returns its exit
+  // status.
   int run(const std::string& arguments, const std::string& input = "",
-          const std::string& output = "stdout.txt") {
+          const std::string& output = "stdout.txt", const std::string& path = "") {
     const std::string program = tablixPath();
     write("stdin.txt", input);
-    const std::string command = "cd '" + folder_.path() + "' && '" + program + "' " + arguments +
-                                " <stdin.txt >" + output + " 2>stderr.txt";
+    const std::string environment = path.empty() ? "" : "PATH='" + path + "' ";
+    const std::string command = "cd '" + folder_.path() + "' && " + environment + "'" + program +
+                                "' " + arguments + " <stdin.txt >" + output + " 2>stderr.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -116,6 +118,23 @@ TEST_F(ProcessTest, WithoutAControlFileItEndsAtOnceEvenOnATerminal) {
   EXPECT_EQ(shown.find("Press Enter"), std::string::npos) << shown;
   EXPECT_NE(shown.find("usage: tablix A=CONTROLFILE"), std::string::npos) << shown;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitUsage);
+}
+
+// Without a spooler each job is added to PRN and ends with a form feed, and the user is told
+// where it went.
+TEST_F(ProcessTest, WithoutASpoolerTheReportGoesToPrnAndItsPathIsTold) {
+  write("SPECS.ARF", testing::controlFile("RPT00001.DEF", 'P', "  "));
+  const std::string noSpooler = folder_.path();  // a PATH whose only folder holds no lp
+  const std::string told = "tablix: no print spooler (lp) was found: the report was added to " +
+                           (std::filesystem::canonical(folder_.path()) / "PRN").string() + "\n";
+  ASSERT_EQ(run("A=SPECS.ARF", "", "stdout.txt", noSpooler), 0) << read("stderr.txt");
+  EXPECT_EQ(read("stderr.txt"), told);
+  const std::string job = read("PRN");
+  EXPECT_TRUE(job.starts_with("All Companies")) << job;
+  EXPECT_TRUE(job.ends_with("10,304\n\f")) << job;
+  ASSERT_EQ(run("A=SPECS.ARF", "", "stdout.txt", noSpooler), 0) << read("stderr.txt");
+  EXPECT_EQ(read("stderr.txt"), told);
+  EXPECT_EQ(read("PRN"), job + job);
 }
 
 // Every failure names what failed and says why in words.

@@ -131,8 +131,9 @@ TEST_F(ReportsTest, CsvHasOneRowPerEntryAndNoTotals) {
           "01/15/2026,UA,H,Marriott,,,0,500,N", "03/01/2026,UA,A,United,SFO,ORD,1846,1000,Y"}));
 }
 
-// Text that a spreadsheet would run as a formula is written with a leading apostrophe; numbers,
-// negative ones too, and text starting otherwise are written as they are.
+// Text that a spreadsheet would run as a formula, or that starts with an apostrophe, is written
+// with a leading apostrophe; numbers, negative ones too, and text starting otherwise are written
+// as they are.
 TEST_F(ReportsTest, CsvTextThatWouldStartAFormulaGetsAnApostrophe) {
   const std::pair<std::string, std::string> cases[] = {
       {"=HYPERLINK(1)", "'=HYPERLINK(1)"},
@@ -142,6 +143,9 @@ TEST_F(ReportsTest, CsvTextThatWouldStartAFormulaGetsAnApostrophe) {
       {"\tTab", "'\tTab"},
       {"\rCR", "\"'\rCR\""},
       {"a=b", "a=b"},
+      {"'=x", "''=x"},
+      {"'Hare", "''Hare"},
+      {"'", "''"},
   };
   for (const auto& [company, written] : cases)
     flight(7, 1, 2026, "ZZ", "A", company, "", "", -5, 0, "N");

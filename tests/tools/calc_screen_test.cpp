@@ -255,6 +255,25 @@ TEST_F(CalcScreen, PrintingTheTapeAndTheFormFeed) {
                          "\r\n" + kBlankLine + "\r\n\r\n\n\n\f");
 }
 
+// A print that fails says why in a stop box; Enter goes back to the calculator as it was.
+TEST_F(CalcScreen, APrintThatFailsSaysWhy) {
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  auto& s = open();
+  setenv("PATH", s.folder().c_str(), 1);
+  fs::create_symlink(s.folder() / "elsewhere", s.folder() / "PRN");
+  play("1+2=N");
+  setenv("PATH", path.c_str(), 1);
+  std::string shown;
+  for (int r = 1; r <= 25; ++r) shown += s.row(r);
+  EXPECT_NE(shown.find("'Cannot print to PRN: it is a link, and it is not written through one'"),
+            std::string::npos)
+      << s.dump();
+  s.key("Enter");
+  EXPECT_TRUE(calculatorShown()) << s.dump();
+  EXPECT_NE(display().find("3.00"), std::string::npos) << s.dump();
+  EXPECT_FALSE(fs::exists(s.folder() / "elsewhere"));
+}
+
 TEST_F(CalcScreen, HelpShowsOverTheTapeWithNumLockOffAndComesBack) {
   const char* build = std::getenv("WB_BINARY_DIR");
   ASSERT_NE(build, nullptr) << "run through ctest, which sets WB_BINARY_DIR";

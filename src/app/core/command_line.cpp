@@ -1,12 +1,12 @@
 #include "app/core/command_line.h"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace wb::app {
 namespace {
 
 constexpr OptionDef kOptions[] = {
-    {"--help", "", 0, 0, RunMode::kHelp, "show this help and exit"},
+    {"--help", "", 0, 0, RunMode::kHelp, "show this help and exit", "-h"},
     {"--version", "", 0, 0, RunMode::kVersion, "show the version and exit"},
     {"--new", "FOLDER", 1, 1, RunMode::kNewFolder,
      "make FOLDER a new log folder (the settings and report definitions) and exit"},
@@ -23,14 +23,17 @@ constexpr ChoiceDef kChoices[] = {
      "with --import: import the rows the log already holds as well"},
 };
 
+// --help fits a terminal of the program's own width; the help of each row starts in one column.
+constexpr size_t kUsageWidth = 80;
+constexpr size_t kHelpColumn = 30;
+
 // Starting the log itself: no option, at most the folder.
 constexpr OptionDef kStart{"", "[FOLDER]",    0,
                            1,  RunMode::kRun, "start in FOLDER (default: the current folder)"};
 
 const OptionDef* findOption(std::string_view name) {
-  if (name == "-h") name = "--help";
   for (const OptionDef& o : kOptions)
-    if (o.name == name) return &o;
+    if (o.name == name || (!o.shortName.empty() && o.shortName == name)) return &o;
   return nullptr;
 }
 
@@ -90,22 +93,44 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
 
 std::string usageText() {
   std::string text = "Usage:\n";
+  // The help of a row in its own column, broken at blanks; a head too long for its column
+  // stands on a line of its own.
   auto row = [&text](std::string head, std::string_view help) {
-    head.resize(std::max<size_t>(head.size() + 2, 30), ' ');
-    text += head + std::string(help) + "\n";
+    const std::string indent(kHelpColumn, ' ');
+    if (head.size() + 2 > kHelpColumn) {
+      text += head + "\n";
+      head.clear();
+    }
+    head.resize(kHelpColumn, ' ');
+    std::string line = head;
+    size_t start = 0;
+    while (start < help.size()) {
+      size_t blank = help.find(' ', start);
+      if (blank == std::string_view::npos) blank = help.size();
+      const std::string_view word = help.substr(start, blank - start);
+      if (line.size() > kHelpColumn && line.size() + 1 + word.size() > kUsageWidth) {
+        text += line + "\n";
+        line = indent;
+      }
+      if (line.size() > kHelpColumn) line += ' ';
+      line += word;
+      start = blank + 1;
+    }
+    text += line + "\n";
   };
-  auto command = [](std::string_view name, std::string_view operands) {
+  auto command = [](const OptionDef& o) {
     std::string head = "  wingbook";
-    if (!name.empty()) head += " " + std::string(name);
-    if (!operands.empty()) head += " " + std::string(operands);
+    if (!o.shortName.empty()) head += " " + std::string(o.shortName) + ",";
+    if (!o.name.empty()) head += " " + std::string(o.name);
+    if (!o.operands.empty()) head += " " + std::string(o.operands);
     return head;
   };
-  row(command(kStart.name, kStart.operands), kStart.help);
-  for (const OptionDef& o : kOptions) row(command(o.name, o.operands), o.help);
+  row(command(kStart), kStart.help);
+  for (const OptionDef& o : kOptions) row(command(o), o.help);
   text +=
       "\nA row of an imported file equal in every field to an entry the log already holds\n"
-      "stops the import (the rows are listed, nothing is imported), unless one of these says\n"
-      "otherwise; rows that only repeat each other in the file are all imported:\n";
+      "stops the import (the rows are listed, nothing is imported), unless one of these\n"
+      "says otherwise; rows that only repeat each other in the file are all imported:\n";
   for (const ChoiceDef& c : kChoices) row("  " + std::string(c.name), c.help);
   text +=
       "\nWingbook keeps an airline-mileage log in a folder: FLIGHTS.DAT, AIRLINES.DAT,\n"

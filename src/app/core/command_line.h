@@ -25,6 +25,7 @@ struct OptionDef {
   int maxOperands;
   RunMode mode;
   std::string_view help;
+  std::string_view shortName = {};  // the same option in one letter, or empty
 };
 
 // A choice that goes with an option, anywhere after it (at most one): its name, the option's

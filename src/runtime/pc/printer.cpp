@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "runtime/pc/child.h"
 #include "runtime/pc/cp437.h"
@@ -67,6 +69,7 @@ bool Printer::printLine(std::string_view text) {
 
 bool Printer::print(std::string_view text) {
   problem_.clear();
+  file_.clear();
   const std::string utf8 = cp437ToUtf8(text);
   if (const auto lp = findProgram("lp")) {
     if (pipeToLp(lp->string(), utf8)) return true;
@@ -81,7 +84,11 @@ bool Printer::print(std::string_view text) {
     bytes += utf8;
     error = replaceFileWith(kPrinterFile, bytes);
   }
-  if (error == 0) return true;
+  if (error == 0) {
+    std::error_code ec;
+    file_ = std::filesystem::absolute(kPrinterFile, ec).string();
+    return true;
+  }
   problem_ = error == ELOOP    ? "it is a link, and it is not written through one"
              : error == EINVAL ? "it is not a plain file"
                                : std::strerror(error);

@@ -18,9 +18,12 @@ class Printer {
   std::string destination() const;
   // Why the last print to destination() failed, in words ("" after a success).
   const std::string& problem() const { return problem_; }
+  // The full path of the file the last print went to ("" when it went to lp or failed).
+  const std::string& file() const { return file_; }
 
  private:
   std::string problem_;
+  std::string file_;
 };
 
 }  // namespace wb::pc

@@ -51,8 +51,7 @@ void Screen::accept() {
     }
     // The field holds text its picture refuses: the user has to mend it, and may type it anew.
     immediate_ = false;
-    beep();
-    if (edit_.field == current) edit_.fresh = true;
+    refuseTyping(current);
   }
   struct Leaving {
     int& editing;
@@ -156,8 +155,7 @@ Screen::Step Screen::editEntry(int n) {
       case key::kUp:
         if (f.var.bound() && !storeText(n, text)) {
           // Refused: the next character typed starts the field afresh, as on arriving at it.
-          beep();
-          edit_.fresh = true;
+          refuseTyping(n);
           continue;
         }
         edit_.field = 0;

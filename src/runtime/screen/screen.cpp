@@ -293,9 +293,14 @@ std::string Screen::refusal(int n) const {
 }
 
 void Screen::refuse(int n) {
-  beep();
   select(n);
+  refuseTyping(n);
+}
+
+void Screen::refuseTyping(int n) {
+  beep();
   if (edit_.field == n) edit_.fresh = true;
+  noticeRefusal(*this, refusal(n));
 }
 
 void Screen::select(int field, Completion completion) {

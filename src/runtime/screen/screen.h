@@ -90,8 +90,9 @@ class Screen {
   // Why the text an entry field shows (or is being typed into it) cannot be stored, in words
   // that quote it; empty when it can, and for other fields.
   std::string refusal(int field) const;
-  // Refuses to leave such a field, as Enter does: a beep, and the next accept goes on editing it
-  // with the typed text kept (the next character typed replaces it).
+  // Refuses to leave such a field, as Enter does: a beep and the refusal notice (services.h), and
+  // the next accept goes on editing it with the typed text kept (the next character typed
+  // replaces it).
   void refuse(int field);
 
   // SELECT: the field the next accept starts on. Numbers past the last field mean the last;
@@ -183,6 +184,9 @@ class Screen {
   Step editRepeat(int field);
   bool handleHelp(int field, int key);
   void startEdit(int field);
+  // The field keeps the text typed into it, which it cannot store: beep, say why, and let the
+  // next character typed start it afresh.
+  void refuseTyping(int field);
   int previousField(int field) const;
 
   const ScreenDef* def_;

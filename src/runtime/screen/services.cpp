@@ -16,6 +16,7 @@ struct Services {
   std::vector<Screen*> screens;
   bool insert = false;
   std::function<void()> stopQuit;
+  std::function<void(Screen&, std::string_view)> refusalNotice;
 };
 
 Services& services() {
@@ -168,6 +169,14 @@ StopAnswer stopBox(std::string_view message) {
   }
   restore();
   return answer;
+}
+
+void setRefusalNotice(std::function<void(Screen&, std::string_view why)> notice) {
+  services().refusalNotice = std::move(notice);
+}
+
+void noticeRefusal(Screen& screen, std::string_view why) {
+  if (services().refusalNotice && !why.empty()) services().refusalNotice(screen, why);
 }
 
 void setStopQuit(std::function<void()> quit) {

@@ -53,6 +53,11 @@ void stop(std::string_view message);
 // The application installs its own way out here (a restart at a base procedure of its own).
 void setStopQuit(std::function<void()> quit);
 
+// How the program tells why an entry field refuses the text typed into it (the field beeps in
+// any case): the screen, and the reason in words. Nothing more by default.
+void setRefusalNotice(std::function<void(Screen&, std::string_view why)> notice);
+void noticeRefusal(Screen& screen, std::string_view why);
+
 // Writes text at a display position through the colour map, without moving the place of the
 // last text written (for the runtime's own boxes: help, stop).
 void putMapped(int row, int col, std::string_view text, uint8_t attr);

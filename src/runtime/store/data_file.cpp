@@ -162,7 +162,13 @@ Status DataFile::replayJournal() {
   while (first > 0 &&
          (first == entries.size() || entries[first - 1].stamp + 1 == entries[first].stamp))
     --first;
-  if (entries.empty() || entries.back().stamp < st.info.counters.stamp) return Status();
+  if (entries.empty() || entries.back().stamp < st.info.counters.stamp) {
+    if (failedWrite_) {
+      if (Status s = st.data.flush(); !s) return s;
+    }
+    failedWrite_ = false;
+    return Status();
+  }
   bool wrote = false;
   // Each change adds at most one record, at the end of the file: an entry that claims more is
   // not a change this store wrote, and neither is anything after it.
@@ -174,20 +180,42 @@ Status DataFile::replayJournal() {
     if (e.counters.slots > slots + 1 || at > st.data.size()) break;
     slots = std::max(slots, e.counters.slots);
     latest = &e.counters;
-    const bool slotSame = at + st.slotLength() <= st.data.size() &&
+    const bool slotSame = !failedWrite_ && at + st.slotLength() <= st.data.size() &&
                           std::memcmp(st.data.data() + at, e.image.data(), st.slotLength()) == 0;
     if (!slotSame) {
       if (Status s = st.data.write(e.image.data(), st.slotLength(), at); !s) return s;
       wrote = true;
     }
   }
-  if (latest && !(st.info.counters == *latest)) {
+  if (latest && (failedWrite_ || !(st.info.counters == *latest))) {
     auto bytes = encodeCounters(st.fixedHeader, *latest);
     if (Status s = st.data.write(bytes.data(), bytes.size(), kCountersOffset); !s) return s;
     st.info.counters = *latest;
     wrote = true;
   }
-  if (wrote) return st.data.flush();
+  if (wrote || failedWrite_) {
+    if (Status s = st.data.flush(); !s) return s;
+  }
+  failedWrite_ = false;
+  return Status();
+}
+
+Status DataFile::reopenAfterFailure() {
+  const Mode mode = mode_;
+  const uint32_t current = current_;
+  std::unique_ptr<State> before = std::move(state_);
+  before->keys.close();
+  before->data.close();
+  mode_ = Mode::Closed;
+  Status s = openAs(mode);
+  if (s.code() == kKeyFileMustBeRebuilt) s = Status();  // the change that follows says so
+  if (!s) return s;
+  // Where the program stood, as it stood.
+  current_ = current;
+  state_->seqKey = before->seqKey;
+  state_->anchor = before->anchor;
+  state_->anchorEntry = before->anchorEntry;
+  state_->anchorRecord = before->anchorRecord;
   return Status();
 }
 
@@ -208,7 +236,10 @@ Status DataFile::close() {
       State& st = *state_;
       const uint64_t end = st.slotOffset(st.info.counters.slots + 1);
       if (mode_ == Mode::Exclusive && st.data.size() > end) st.data.truncate(end);
-      if (Status d = st.data.flush(); !d && s) s = d;
+      if (Status d = st.data.flush(); !d) {
+        failedWrite_ = true;
+        if (s) s = d;
+      }
     }
   }
   state_.reset();

@@ -159,8 +159,11 @@ class DataFile {
   Status beginWrite();
   void endWrite();
   Status replayJournal();
+  Status reopenAfterFailure();
   Status writeChange(uint32_t recordNumber, const std::vector<uint8_t>& image,
                      const Counters& counters);
+  Status writeChangeSteps(uint32_t recordNumber, const std::vector<uint8_t>& image,
+                          const Counters& counters);
   Status readRecord(uint32_t recordNumber);
   const uint8_t* slot(uint32_t recordNumber) const;
   bool keysUsable() const;
@@ -186,6 +189,10 @@ class DataFile {
   std::string mismatch_;
   bool rebuildingKeys_ = false;
   uint64_t changesWritten_ = 0;
+  // A write or flush of the data file failed: what the system holds of it may never reach the
+  // disk (a failed flush may drop it), so the next change first reopens the file and writes
+  // every change the journal holds again.
+  bool failedWrite_ = false;
   FileSystem* files_ = &systemFiles();
 };
 

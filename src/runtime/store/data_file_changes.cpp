@@ -73,6 +73,9 @@ Status DataFile::getByKey(Key key) {
 Status DataFile::beginWrite() {
   if (Status s = ensureOpen(); !s) return s;
   if (mode_ == Mode::ReadOnly) return Status(kAccessDenied);
+  if (failedWrite_) {
+    if (Status s = reopenAfterFailure(); !s) return s;
+  }
   State& st = *state_;
   if (mode_ == Mode::Shared) {
     if (Status s = st.data.lockExclusive(); !s) return s;
@@ -105,6 +108,13 @@ void DataFile::endWrite() {
 // The journal entry on disk, then the slot and the counters in place (see data_header.h).
 Status DataFile::writeChange(uint32_t recordNumber, const std::vector<uint8_t>& image,
                              const Counters& counters) {
+  Status s = writeChangeSteps(recordNumber, image, counters);
+  if (!s) failedWrite_ = true;
+  return s;
+}
+
+Status DataFile::writeChangeSteps(uint32_t recordNumber, const std::vector<uint8_t>& image,
+                                  const Counters& counters) {
   State& st = *state_;
   st.wrote = true;
   ++changesWritten_;
@@ -186,7 +196,10 @@ Status DataFile::addOnce() {
       // are then overwrites in place, like every other.
       if (s) s = st.data.flush();
       if (s && files_->flushFolder(folder_) != 0) s = Status::fromErrno(errno);
-      if (!s) return fail(s);
+      if (!s) {
+        failedWrite_ = true;
+        return fail(s);
+      }
     }
   }
   next.live += 1;

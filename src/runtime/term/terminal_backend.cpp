@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 #include "runtime/pc/keys.h"
 #include "runtime/term/signals.h"
@@ -134,8 +135,17 @@ void TerminalBackend::stop() {
 void TerminalBackend::suspend() {
   if (!active_ || suspended_) return;
   giveTerminalBack();
+  write(emptyScreenSequence());
   suspended_ = true;
   SignalHandlers::setSuspended(true);
+}
+
+std::string TerminalBackend::emptyScreenSequence() const {
+  int cols = 0, rows = 0;
+  if (!tty_.size(cols, rows) || rows <= 0) rows = pc::Display::kRows;
+  // From the bottom line, a line feed for every line scrolls the shell's lines up into the
+  // terminal's history, where they stay, rather than erasing them.
+  return "\x1b[" + std::to_string(rows) + ";1H" + std::string(static_cast<size_t>(rows), '\n');
 }
 
 void TerminalBackend::resume() {

@@ -63,6 +63,9 @@ class TerminalBackend : public pc::Backend {
   // The bytes that switch the terminal's modes on and off.
   static std::string setupSequence();
   std::string restoreSequence() const;
+  // A child program writes on the shell's screen: it starts empty, with the cursor on its
+  // bottom line, so that the child's messages are not lost below older output.
+  std::string emptyScreenSequence() const;
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -318,7 +318,8 @@ int main(int argc, char** argv) {
     t.send("\x1b");
     if (ok && t.waitEnd() != 0) ok = (std::printf("FAIL: the run did not end with 0\n"), false);
   }
-  // The demo log: the flight log, the entry form over its first entry, and the city pairs.
+  // The demo log: the flight log, the entry form over its first entry and the calendar over its
+  // date, the city pairs, the calculator, and the colour setup with its background picker.
   if (ok) {
     Terminal t(program, log, *mode);
     ok = t.started();
@@ -327,11 +328,27 @@ int main(int argc, char** argv) {
     step(t, "03/07/22", "flight_log.cells");
     t.send("\r");
     step(t, "caLculator=F9", "entry_form.cells");
+    t.send("\x1b[19~");  // F8: the calendar on the entry's date
+    step(t, "Su   Mo   Tu", "calendar.cells");
+    t.send("\x1b");
+    step(t, "caLculator=F9", nullptr);
     t.send("\x1b");
     step(t, "Date      Company", nullptr);
     t.send("\x1bt");  // Alt-T: "ciTies"
     step(t, "Jump to -", "city_table.cells");
     t.send("\x1b");
+    step(t, "Date      Company", nullptr);
+    t.send("\x1b[20~");  // F9: the calculator
+    step(t, "priNt", "calculator.cells");
+    t.send("\x1b");
+    step(t, "Date      Company", nullptr);
+    t.send("\x1bo");  // Alt-O: "cOlors"
+    step(t, "Color Usage Choices", "color_setup.cells");
+    t.send("\r");  // Background
+    step(t, "Background Colors", "color_picker.cells");
+    t.send("\x1b");
+    step(t, "Color Usage Choices", nullptr);
+    t.send("\x1d");  // Ctrl-]: leaves the setup without storing
     step(t, "Date      Company", nullptr);
     t.send("\x1d");  // Ctrl-]: Ctrl-Esc ends the program
     if (ok && t.waitEnd() != 0) ok = (std::printf("FAIL: the run did not end with 0\n"), false);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build ($1) into a scratch prefix and checks the layout, --help, --version and
-# --new of the installed programs. They run with no terminal at all: the options must not need
-# one, nor write a control sequence.
+# Installs the build ($1) into a scratch prefix and checks the layout, --help (and -h, within 80
+# columns), --version and --new of the installed programs. They run with no terminal at all: the
+# options must not need one, nor write a control sequence.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -20,6 +20,10 @@ no_controls() { ! grep -q $'\e' <<<"$1" || fail "$2 wrote a control sequence"; }
 for prog in wingbook tablix; do
   out=$("$prefix/bin/$prog" --help </dev/null 2>&1) || fail "$prog --help failed"
   grep -q "Usage:" <<<"$out" || fail "$prog --help: $out"
+  grep -q -- "-h, --help" <<<"$out" || fail "$prog --help does not name -h"
+  wide=$(awk 'length > 80' <<<"$out")
+  [[ -z $wide ]] || fail "$prog --help is wider than 80 columns: $wide"
+  [[ $("$prefix/bin/$prog" -h </dev/null 2>&1) == "$out" ]] || fail "$prog -h differs from --help"
   no_controls "$out" "$prog --help"
   out=$("$prefix/bin/$prog" --version </dev/null 2>&1) || fail "$prog --version failed"
   [[ $out =~ ^$prog\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$prog --version: $out"

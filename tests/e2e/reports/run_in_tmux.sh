@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Starts wingbook on a small log in a fresh folder, inside a detached 80 x 25 tmux session:
 # Reports -> All Companies -> Screen shows tablix's viewer with the log's grand total, Esc there
-# brings the log back as it was; a report definition that tablix refuses shows its message until
-# Enter, and Wingbook then tells the status it ended with. Then a wingbook without tablix beside
-# it (nor on PATH) says so in the stop box, and Enter goes back to the log. Exit 77 (skipped)
-# without tmux.
+# brings the log back as it was; a report definition that tablix refuses shows its message, alone
+# on an empty screen, until Enter, and Wingbook then tells the status it ended with. Then a
+# wingbook without tablix beside it (nor on PATH) says so in the stop box, and Enter goes back to
+# the log. Exit 77 (skipped) without tmux.
 set -u
 program=$1
 make_log=$2
@@ -49,19 +49,27 @@ expect_text "Press Enter or Click Ok"
 keys Enter
 expect_text "01/05/26  American"
 before=$(screen)
-click 1 42
-expect_text "Unposted Miles-Selected"
-keys Enter
-expect_text " Printer "
-keys Enter
-expect_text "tablix: RPT00001.DEF line 3: unknown field FLI:NOSUCH"
-expect_text "Press Enter to go back."
-keys Enter
-expect_text "TABLIX ended with status 1"   # and Wingbook tells how it ended
-keys Enter
-expect_no_text "TABLIX ended with status 1"
-expect_text "01/05/26  American"
-[[ $(screen) == "$before" ]] || fail "the log did not come back as it was after the failure"
+# Twice: each time the message stands alone at the foot of an empty screen, the first one gone.
+for run in 1 2; do
+  click 1 42
+  expect_text "Unposted Miles-Selected"
+  keys Enter
+  expect_text " Printer "
+  keys Enter
+  expect_text "tablix: RPT00001.DEF line 3: unknown field FLI:NOSUCH"
+  expect_text "Press Enter to go back."
+  shown=$(screen)
+  [[ $(sed -n 24p <<<"$shown") == "tablix: RPT00001.DEF line 3: unknown field FLI:NOSUCH"* &&
+     $(sed -n 25p <<<"$shown") == "Press Enter to go back."* &&
+     -z $(head -n 23 <<<"$shown" | tr -d ' \n') ]] ||
+    fail "run $run: tablix's message is not alone on an empty screen"
+  keys Enter
+  expect_text "TABLIX ended with status 1"   # and Wingbook tells how it ended
+  keys Enter
+  expect_no_text "TABLIX ended with status 1"
+  expect_text "01/05/26  American"
+  [[ $(screen) == "$before" ]] || fail "the log did not come back as it was after the failure"
+done
 rm RPT00001.DEF
 click 1 70
 expect_end "Quit after a failed report"

@@ -97,6 +97,7 @@ TEST(Printer, WithoutASpoolerLinesGoToPrn) {
   ASSERT_EQ(printer.destination(), "PRN");
   EXPECT_TRUE(printer.printLine("Total \xCD 1,750   "));
   EXPECT_TRUE(printer.printLine("second"));
+  EXPECT_EQ(printer.file(), (tmp.path / "PRN").string());
   setenv("PATH", oldPath.c_str(), 1);
   std::ifstream prn(tmp.path / "PRN");
   std::string all((std::istreambuf_iterator<char>(prn)), {});
@@ -115,6 +116,7 @@ TEST(Printer, APrnThatIsALinkIsRefusedAndTheLinkedFileKept) {
   Printer printer;
   EXPECT_FALSE(printer.printLine("report line"));
   EXPECT_NE(printer.problem().find("link"), std::string::npos) << printer.problem();
+  EXPECT_EQ(printer.file(), "");
   setenv("PATH", oldPath.c_str(), 1);
   std::ifstream kept(tmp.path / "bashrc");
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "mine\n");

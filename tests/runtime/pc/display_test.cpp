@@ -65,6 +65,36 @@ TEST(Display, SaveAndRestoreARegion) {
   d.restore(edge);
 }
 
+// A new map shown over windows that are still open: every cell the runtime's own output drew
+// (written, painted, recoloured, filled, also one restored from under a window) goes through
+// the new map; a cell written straight keeps its attribute.
+TEST(Display, RemapShowsEveryMappedCellThroughTheMapInForce) {
+  Display d;
+  std::array<uint8_t, 32> red{};
+  for (int k = 0; k < 32; ++k) red[k] = static_cast<uint8_t>(k);
+  red[1] = 4;
+  d.write(1, 1, "w", 0x1F);
+  d.paint(1, 2, "p", 0x1F);
+  d.put(1, 3, Cell{'k', 0x1F});  // the kit's path
+  d.write(1, 4, "rr", 0x07);
+  d.recolor(1, 4, 2, 0x1F);
+  d.fill(2, 1, 1, 2, 'f', 0x1F);
+  const Region beneath = d.save(1, 1, 2, 5);
+  d.fill(1, 1, 2, 5, ' ', 0x70);  // a window over them
+  d.colorMap().set(red);
+  d.restore(beneath);
+  d.remapAll();
+  for (int col : {1, 2, 4, 5}) EXPECT_EQ(d.cell(1, col).attr, 0x4F) << col;
+  EXPECT_EQ(d.cell(1, 3), (Cell{'k', 0x1F}));
+  EXPECT_EQ(d.cell(1, 4).ch, 'r');
+  EXPECT_EQ(d.cell(2, 2), (Cell{'f', 0x4F}));
+  d.colorMap().setIdentity();
+  d.put(1, 1, Cell{'k', 0x4F});  // written straight over a mapped cell: no longer mapped
+  d.remapAll();
+  EXPECT_EQ(d.cell(1, 1).attr, 0x4F);
+  EXPECT_EQ(d.cell(1, 2).attr, 0x1F);
+}
+
 TEST(Cp437, MapsBothWaysAndUpperCases) {
   EXPECT_EQ(cp437ToUnicode(0xDB), U'\u2588');
   EXPECT_EQ(cp437ToUnicode(0xC4), U'\u2500');

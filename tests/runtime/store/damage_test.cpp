@@ -206,6 +206,32 @@ TEST(KeyPageDamageTest, TheFirstReadOfABadPageRebuildsTheKeysAndGoesOn) {
   EXPECT_EQ(rebuilds, 1);
 }
 
+// A damaged data file that is a link to a file elsewhere: the repair would put a plain file in
+// the link's place, so it is refused with the cause; nothing changes.
+TEST_F(DamageTest, ADataFileThatIsALinkIsNotRepaired) {
+  TempFolder elsewhere;
+  patch([](auto& b) { b.resize(b.size() - 3); });
+  std::filesystem::rename(dataPath(), elsewhere.file("PEOPLE.DAT"));
+  std::filesystem::create_symlink(elsewhere.file("PEOPLE.DAT"), dataPath());
+  const auto damaged = readAll(elsewhere.file("PEOPLE.DAT"));
+  EXPECT_EQ(file.open().code(), kDamagedFile) << "opened through the link";
+  RepairReport report;
+  const Status s = file.repair(report);
+  EXPECT_EQ(s.code(), kAccessDenied);
+  EXPECT_EQ(s.describe("PEOPLE.DAT").find("ACCESS DENIED: PEOPLE.DAT: is a symbolic link"), 0u);
+  EXPECT_TRUE(std::filesystem::is_symlink(dataPath()));
+  EXPECT_EQ(readAll(elsewhere.file("PEOPLE.DAT")), damaged);
+}
+
+// A failed system call is told with its cause in words and the file's name.
+TEST_F(DamageTest, AFileSystemErrorSaysItsCause) {
+  std::filesystem::remove(dataPath());
+  std::filesystem::create_directory(dataPath());
+  const Status s = file.open();
+  EXPECT_EQ(s.code(), kFileSystemError);
+  EXPECT_EQ(s.describe("PEOPLE.DAT"), "FILE SYSTEM ERROR: PEOPLE.DAT: is a folder");
+}
+
 TEST_F(DamageTest, MissingFiles) {
   std::filesystem::remove(keyPath());
   EXPECT_EQ(file.open().code(), kKeyFileMustBeRebuilt);

@@ -40,7 +40,13 @@ class FullDisk : public FileSystem {
   }
   int remove(const std::string& path) override { return system().remove(path); }
   int makeFolder(const std::string& path) override { return system().makeFolder(path); }
-  int removeFolder(const std::string& path) override { return system().removeFolder(path); }
+  int renameAt(int fromFolder, const std::string& from, int toFolder,
+               const std::string& to) override {
+    return system().renameAt(fromFolder, from, toFolder, to);
+  }
+  int removeAt(int folder, const std::string& name, bool isFolder) override {
+    return system().removeAt(folder, name, isFolder);
+  }
   int flushFolder(const std::string& folder) override { return system().flushFolder(folder); }
   std::string bootId() override { return system().bootId(); }
 

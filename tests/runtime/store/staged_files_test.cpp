@@ -268,5 +268,20 @@ TEST_F(StagedFilesTest, AStagingFolderHoldingLinksOrFoldersIsSetAside) {
   }
 }
 
+// A file of the folder that is a link to one elsewhere is not replaced by a plain file unasked:
+// the commit is refused with the cause, the link and the file it points to stay as they were.
+TEST_F(StagedFilesTest, ACommitOverALinkIsRefused) {
+  TempFolder elsewhere;
+  write(elsewhere.file("B.DAT"), "someone's own");
+  std::filesystem::remove(folder.file("B.DAT"));
+  std::filesystem::create_symlink(elsewhere.file("B.DAT"), folder.file("B.DAT"));
+  const Status s = stageAndCommit(folder.path());
+  EXPECT_EQ(s.code(), kAccessDenied);
+  EXPECT_NE(s.describe("B.DAT").find("B.DAT: is a symbolic link"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.file("B.DAT")));
+  EXPECT_EQ(read(elsewhere.file("B.DAT")), "someone's own");
+  EXPECT_EQ(read(folder.file("A.DAT")), "old A.DAT") << "nothing switched";
+}
+
 }  // namespace
 }  // namespace wb::store::testing

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -349,6 +350,31 @@ TEST_F(TermBackend, ChildProgramGetsTheNormalTerminalAndAFullRepaintFollows) {
   backend_->present(machine_->display());
   ASSERT_TRUE(readUntil("\x1b[?25h"));
   EXPECT_NE(output_.find("\x1b[2J"), std::string::npos);
+}
+
+// What the child writes lands on an empty screen, starting on its bottom line: the lines
+// there before scroll up into the terminal's history, whatever the terminal's height.
+TEST_F(TermBackend, TheChildProgramWritesOnAnEmptyScreen) {
+  for (const int rows : {25, 40}) {
+    SCOPED_TRACE(rows);
+    setSize(80, rows);
+    start();
+    backend_->suspend();
+    ASSERT_TRUE(readUntil("\x1b[?1049l"));
+    const std::string placed = "\x1b[" + std::to_string(rows) + ";1H";
+    ASSERT_TRUE(readUntil(placed));
+    const size_t at = output_.find(placed) + placed.size();
+    const std::string child = "from the child";
+    ASSERT_EQ(::write(tty_->fd(), child.data(), child.size()), static_cast<ssize_t>(child.size()));
+    ASSERT_TRUE(readUntil(child));
+    const std::string between = output_.substr(at, output_.find(child) - at);
+    EXPECT_EQ(std::count(between.begin(), between.end(), '\n'), rows) << between;
+    EXPECT_EQ(between.find_first_not_of("\r\n"), std::string::npos) << between;
+    EXPECT_GT(output_.find(placed), output_.rfind("\x1b[?1049l"));
+    backend_->resume();
+    backend_->stop();
+    output_.clear();
+  }
 }
 
 TEST_F(TermBackend, KittyAnswerTurnsTheProtocolOnAndOffAgainAtTheEnd) {
