@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/pc/cp437.h"
+#include "runtime/pc/dates.h"
 
 namespace wb::tablix {
 
@@ -12,6 +13,7 @@ namespace {
 
 using Kind = Expr::Term::Kind;
 constexpr int kColumnGap = 1;
+constexpr std::string_view kYearOf = "YEAR(";
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
@@ -27,6 +29,15 @@ std::optional<double> numberLiteral(const Item& item) {
   return v;
 }
 
+std::optional<Filter::Op> opOf(std::string_view op) {
+  constexpr std::pair<std::string_view, Filter::Op> kOps[] = {
+      {"=", Filter::Op::kEq}, {"<>", Filter::Op::kNe}, {"<", Filter::Op::kLt},
+      {">", Filter::Op::kGt}, {"<=", Filter::Op::kLe}, {">=", Filter::Op::kGe}};
+  for (const auto& [text, value] : kOps)
+    if (text == op) return value;
+  return std::nullopt;
+}
+
 class Binder {
  public:
   Binder(const StoredDeclaration& file, const std::map<std::string, std::string>& values,
@@ -34,6 +45,24 @@ class Binder {
       : file_(file), values_(values), fileName_(std::move(fileName)) {}
 
   void declare(const std::string& var) { vars_.push_back(upper(var)); }
+
+  // Whether `w` is an optional runtime field left blank, which every entry matches.
+  bool blankOptional(const Written& w, const std::vector<std::string>& optional) const {
+    if (w.items.size() != 1 || w.items[0].quoted) return false;
+    const std::string name = upper(w.items[0].text);
+    if (std::find(optional.begin(), optional.end(), name) == optional.end()) return false;
+    const auto v = values_.find(name);
+    return v == values_.end() || trimmed(v->second).empty();
+  }
+
+  std::optional<Problem> condition(const FilterDef& f, Filter& out) {
+    if (auto p = expr(f.left, out.left)) return p;
+    if (auto p = expr(f.right, out.right)) return p;
+    if (out.left.isText() != out.right.isText())
+      return fail(f.left.line, "a filter compares text with text or numbers with numbers");
+    out.op = *opOf(f.op);
+    return std::nullopt;
+  }
 
   std::optional<Problem> term(const Item& item, int line, Expr::Term& out) {
     if (item.quoted) {
@@ -44,6 +73,15 @@ class Binder {
     if (auto n = numberLiteral(item)) {
       out.kind = Kind::kNumber;
       out.number = *n;
+      return std::nullopt;
+    }
+    if (const std::string u = upper(item.text); u.starts_with(kYearOf) && u.ends_with(')')) {
+      const std::string inner =
+          item.text.substr(kYearOf.size(), item.text.size() - kYearOf.size() - 1);
+      if (auto p = term(Item{inner, false}, line, out)) return p;
+      if (out.kind != Kind::kField || out.type != store::FieldType::Long)
+        return fail(line, "YEAR needs a date field, as in YEAR(FLI:FLIGHTDATE)");
+      out.kind = Kind::kYear;
       return std::nullopt;
     }
     if (item.text.find(':') == std::string::npos) {
@@ -127,15 +165,6 @@ class Binder {
   std::vector<std::string> vars_;
 };
 
-std::optional<Filter::Op> opOf(std::string_view op) {
-  constexpr std::pair<std::string_view, Filter::Op> kOps[] = {
-      {"=", Filter::Op::kEq}, {"<>", Filter::Op::kNe}, {"<", Filter::Op::kLt},
-      {">", Filter::Op::kGt}, {"<=", Filter::Op::kLe}, {">=", Filter::Op::kGe}};
-  for (const auto& [text, value] : kOps)
-    if (text == op) return value;
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string_view Expr::text(const uint8_t* record) const {
@@ -151,6 +180,10 @@ double Expr::number(const uint8_t* record) const {
     double v = 0;
     if (t.kind == Kind::kNumber) {
       v = t.number;
+    } else if (t.kind == Kind::kYear) {
+      const uint8_t* p = record + t.offset;
+      const uint32_t day = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+      v = pc::yearOf(static_cast<int32_t>(day));
     } else if (t.kind == Kind::kField) {
       const uint8_t* p = record + t.offset;
       switch (t.type) {
@@ -195,39 +228,35 @@ int compareText(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool BoundReport::passes(const uint8_t* record) const {
-  for (const Filter& f : filters) {
-    int c = 0;
-    if (f.left.isText() || f.right.isText()) {
-      c = compareText(f.left.isText() ? f.left.text(record) : std::string_view(),
-                      f.right.isText() ? f.right.text(record) : std::string_view());
-    } else {
-      const double a = f.left.number(record), b = f.right.number(record);
-      c = a < b ? -1 : (a > b ? 1 : 0);
-    }
-    bool ok = false;
-    switch (f.op) {
-      case Filter::Op::kEq:
-        ok = c == 0;
-        break;
-      case Filter::Op::kNe:
-        ok = c != 0;
-        break;
-      case Filter::Op::kLt:
-        ok = c < 0;
-        break;
-      case Filter::Op::kGt:
-        ok = c > 0;
-        break;
-      case Filter::Op::kLe:
-        ok = c <= 0;
-        break;
-      case Filter::Op::kGe:
-        ok = c >= 0;
-        break;
-    }
-    if (!ok) return false;
+bool Filter::holds(const uint8_t* record) const {
+  int c = 0;
+  if (left.isText() || right.isText()) {
+    c = compareText(left.isText() ? left.text(record) : std::string_view(),
+                    right.isText() ? right.text(record) : std::string_view());
+  } else {
+    const double a = left.number(record), b = right.number(record);
+    c = a < b ? -1 : (a > b ? 1 : 0);
   }
+  switch (op) {
+    case Op::kEq:
+      return c == 0;
+    case Op::kNe:
+      return c != 0;
+    case Op::kLt:
+      return c < 0;
+    case Op::kGt:
+      return c > 0;
+    case Op::kLe:
+      return c <= 0;
+    case Op::kGe:
+      return c >= 0;
+  }
+  return false;
+}
+
+bool BoundReport::passes(const uint8_t* record) const {
+  for (const Filter& f : filters)
+    if (!f.holds(record)) return false;
   return true;
 }
 
@@ -251,17 +280,16 @@ std::optional<Problem> bindReport(const ReportDef& def, const StoredDeclaration&
   out.pageLength = def.pageLength;
   for (const FilterDef& f : def.filters) {
     Filter bound;
-    if (auto p = b.expr(f.left, bound.left)) return p;
-    if (auto p = b.expr(f.right, bound.right)) return p;
-    if (bound.left.isText() != bound.right.isText())
-      return b.fail(f.left.line, "a filter compares text with text or numbers with numbers");
-    bound.op = *opOf(f.op);
+    if (auto p = b.condition(f, bound)) return p;
+    if (b.blankOptional(f.left, def.optionalVars) || b.blankOptional(f.right, def.optionalVars))
+      continue;
     out.filters.push_back(std::move(bound));
   }
   for (const BreakDef& br : def.breaks) {
     Break bound;
     if (auto p = b.expr(br.field, bound.field)) return p;
     bound.label = br.label;
+    bound.yearly = bound.field.terms.size() == 1 && bound.field.terms[0].kind == Kind::kYear;
     out.breaks.push_back(std::move(bound));
   }
   int at = 0;
@@ -272,6 +300,10 @@ std::optional<Problem> bindReport(const ReportDef& def, const StoredDeclaration&
     if (p) return p;
     col.picture = *pic;
     if (auto q = b.expr(c.value, col.value)) return q;
+    if (c.when) {
+      col.when.emplace();
+      if (auto q = b.condition(*c.when, *col.when)) return q;
+    }
     const bool numeric = pic->kind != screen::Picture::Kind::kText;
     if (numeric && col.value.isText())
       return b.fail(c.value.line, "a number or date picture needs a number");
@@ -286,6 +318,16 @@ std::optional<Problem> bindReport(const ReportDef& def, const StoredDeclaration&
     out.columns.push_back(std::move(col));
   }
   out.lineWidth = at - kColumnGap;
+  out.summary = def.summary;
+  if (def.bar) {
+    const auto drawn = std::find_if(out.columns.begin(), out.columns.end(), [&](const Column& c) {
+      return c.sum && c.heading == def.bar->column;
+    });
+    if (drawn == out.columns.end())
+      return b.fail(def.bar->line,
+                    "BAR draws a summed column: no COLUMN \"" + def.bar->column + "\" with SUM");
+    out.bar = BoundReport::Bar{def.bar->width, static_cast<size_t>(drawn - out.columns.begin())};
+  }
   for (const CsvDef& c : def.csv) {
     CsvColumn col;
     col.name = c.name;

@@ -22,7 +22,8 @@ namespace wb::tablix {
 class Expr {
  public:
   struct Term {
-    enum class Kind : uint8_t { kField, kText, kNumber };
+    // kYear: the calendar year of a date field (day number), 0 for no date.
+    enum class Kind : uint8_t { kField, kText, kNumber, kYear };
     Kind kind = Kind::kText;
     store::FieldType type = store::FieldType::String;
     uint16_t offset = 0, length = 0;
@@ -44,6 +45,15 @@ class Expr {
 // -1, 0 or 1: text compared upper-cased by the PC's rule, trailing blanks ignored.
 int compareText(std::string_view a, std::string_view b);
 
+struct Filter {
+  enum class Op : uint8_t { kEq, kNe, kLt, kGt, kLe, kGe };
+  Expr left;
+  Op op = Op::kEq;
+  Expr right;
+
+  bool holds(const uint8_t* record) const;
+};
+
 struct Column {
   std::string heading;
   screen::Picture picture;
@@ -52,18 +62,13 @@ struct Column {
   int width = 0;              // the wider of the picture and the heading
   int start = 0;              // 0-based column on the line
   Expr value;
+  std::optional<Filter> when;  // entries that fail it have no value here
 };
 
 struct Break {
   Expr field;
   std::string label;
-};
-
-struct Filter {
-  enum class Op : uint8_t { kEq, kNe, kLt, kGt, kLe, kGe };
-  Expr left;
-  Op op = Op::kEq;
-  Expr right;
+  bool yearly = false;  // a YEAR(...) value: the years between show too
 };
 
 struct CsvColumn {
@@ -82,6 +87,12 @@ struct BoundReport {
   int lineWidth = 0;
   std::optional<std::string> totalLabel;
   std::vector<CsvColumn> csv;
+  bool summary = false;  // group totals only
+  struct Bar {
+    int width = 0;
+    size_t column = 0;  // the summed column it draws
+  };
+  std::optional<Bar> bar;
 
   bool passes(const uint8_t* record) const;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tablix/group_totals.h"
 #include "tablix/key_order.h"
 
 namespace wb::tablix {
@@ -95,7 +96,7 @@ std::optional<Problem> ReportData::select(const BoundReport& report, std::vector
     for (size_t c = 0; c < report.columns.size(); ++c)
       if (report.columns[c].sum)
         largestTotals_[c] +=
-            std::fabs(static_cast<long double>(report.columns[c].value.number(buffer_.data())));
+            std::fabs(static_cast<long double>(summedValue(report.columns[c], buffer_.data())));
     const uint32_t n = file_->recordNumber();
     if (!key) {
       out.push_back(n);

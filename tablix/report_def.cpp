@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kShortestPage = 8;
 constexpr int kLongestPage = 1000;
+constexpr int kWidestBar = 200;
 constexpr const char* kOperators[] = {"=", "<>", "<", ">", "<=", ">="};
 
 bool isOperator(const Item& item) {
@@ -19,6 +20,22 @@ bool isOperator(const Item& item) {
 
 bool isPicture(const Item& item) {
   return !item.quoted && item.text.starts_with('@');
+}
+
+// The condition of a FILTER or a WHEN: a value, an operator, a value; false when malformed.
+bool readCondition(const std::vector<Item>& items, size_t from, int line, FilterDef& out) {
+  size_t op = from;
+  while (op < items.size() && !isOperator(items[op])) ++op;
+  if (op == from || op + 1 >= items.size()) return false;
+  out.left = Written{
+      {items.begin() + static_cast<long>(from), items.begin() + static_cast<long>(op)}, line};
+  out.op = items[op].text;
+  out.right = Written{{items.begin() + static_cast<long>(op) + 1, items.end()}, line};
+  return true;
+}
+
+bool isWord(const Item& item, std::string_view word) {
+  return !item.quoted && upper(item.text) == word;
 }
 
 Written rest(const std::vector<Item>& items, size_t from, int line) {
@@ -47,17 +64,16 @@ class Reader {
       if (count != 2) return fail("ORDER needs one key name, as in ORDER FLI:COMPANIES");
       out_.order = rest(items, 1, n);
     } else if (key == "VAR") {
-      if (count != 2 || items[1].quoted) return fail("VAR needs one name, as in VAR SELECTED");
+      const bool optional = count == 3 && isWord(items[2], "OPTIONAL");
+      if ((count != 2 && !optional) || items[1].quoted)
+        return fail("VAR needs one name, as in VAR SELECTED (or VAR SELECTED OPTIONAL)");
       out_.vars.push_back(rest(items, 1, n));
+      out_.vars.back().items.resize(1);
+      if (optional) out_.optionalVars.push_back(upper(items[1].text));
     } else if (key == "FILTER") {
-      size_t op = 1;
-      while (op < count && !isOperator(items[op])) ++op;
-      if (op == 1 || op + 1 >= count)
-        return fail("FILTER needs a value, an operator (= <> < > <= >=) and a value");
       FilterDef f;
-      f.left = Written{{items.begin() + 1, items.begin() + static_cast<long>(op)}, n};
-      f.op = items[op].text;
-      f.right = rest(items, op + 1, n);
+      if (!readCondition(items, 1, n, f))
+        return fail("FILTER needs a value, an operator (= <> < > <= >=) and a value");
       out_.filters.push_back(std::move(f));
     } else if (key == "PAGE") {
       int length = 0;
@@ -76,14 +92,22 @@ class Reader {
     } else if (key == "COLUMN") {
       if (count < 4 || !items[1].quoted || !isPicture(items[2]))
         return fail("COLUMN needs a quoted heading, a picture and a value");
-      ColumnDef c{items[1].text, items[2].text, false, {}};
+      ColumnDef c{items[1].text, items[2].text, false, {}, {}};
       size_t from = 3;
-      if (!items[3].quoted && upper(items[3].text) == "SUM") {
+      if (isWord(items[3], "SUM")) {
         c.sum = true;
         ++from;
       }
-      if (from >= count) return fail("COLUMN needs a value after its picture");
-      c.value = rest(items, from, n);
+      size_t end = from;
+      while (end < count && !isWord(items[end], "WHEN")) ++end;
+      if (end == from) return fail("COLUMN needs a value after its picture");
+      c.value = Written{
+          {items.begin() + static_cast<long>(from), items.begin() + static_cast<long>(end)}, n};
+      if (end < count) {
+        c.when.emplace();
+        if (!readCondition(items, end + 1, n, *c.when))
+          return fail("WHEN needs a value, an operator (= <> < > <= >=) and a value");
+      }
       out_.columns.push_back(std::move(c));
     } else if (key == "TOTAL") {
       if (count < 2) return fail("TOTAL needs a label");
@@ -96,6 +120,18 @@ class Reader {
       if (from >= count) return fail("CSV needs a value after its picture");
       c.value = rest(items, from, n);
       out_.csv.push_back(std::move(c));
+    } else if (key == "SUMMARY") {
+      if (count != 1) return fail("SUMMARY stands alone on its line");
+      out_.summary = true;
+    } else if (key == "BAR") {
+      int width = 0;
+      const std::string& t = items.size() > 1 ? items[1].text : std::string();
+      const auto r = std::from_chars(t.data(), t.data() + t.size(), width);
+      if (count != 3 || r.ec != std::errc() || r.ptr != t.data() + t.size() || width < 1 ||
+          width > kWidestBar || !items[2].quoted)
+        return fail("BAR needs a width of 1 to " + std::to_string(kWidestBar) +
+                    " and the heading of a summed column, as in BAR 15 \"Total\"");
+      out_.bar = ReportDef::BarDef{width, items[2].text, n};
     } else {
       return fail("unknown entry \"" + items[0].text + "\"");
     }
@@ -106,6 +142,9 @@ class Reader {
     line_ = 0;
     if (out_.file.empty()) return fail("no FILE line names the data file");
     if (out_.columns.empty()) return fail("no COLUMN lines");
+    if (out_.bar && !out_.summary) return fail("BAR needs SUMMARY: bars are drawn on total lines");
+    if (out_.summary && !out_.csv.empty())
+      return fail("a SUMMARY report's CSV form is its groups and totals: it takes no CSV lines");
     return std::nullopt;
   }
 

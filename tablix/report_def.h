@@ -12,6 +12,13 @@
 //   COLUMN "Miles" @n-12, SUM FLI:MILES       heading, picture, SUM to total it, value
 //   TOTAL  "All programs"                     the label of the grand total line
 //   CSV    miles FLI:MILES                    a column of the CSV form ([picture] value)
+//   SUMMARY                                   one line per group with its totals, no entries
+//   BAR    15 "Total"                         a bar of that summed column per outermost group
+//
+// A COLUMN may end with WHEN and a condition as FILTER has it: the value of entries that fail
+// it is left out. VAR name OPTIONAL: left blank, the filters that compare with it pass every
+// entry. YEAR(FLI:FLIGHTDATE) is the calendar year of a date field; a BREAK on it shows every
+// year between the first and the last, the years without entries with zeros.
 //
 // A value is a field, a runtime field, a quoted text or a number, or several joined by + and -
 // (separated by blanks). The names are checked against the data file when the report runs.
@@ -33,22 +40,23 @@ struct Written {
   int line = 0;
 };
 
+struct FilterDef {
+  Written left;
+  std::string op;
+  Written right;
+};
+
 struct ColumnDef {
   std::string heading;
   std::string picture;
   bool sum = false;
   Written value;
+  std::optional<FilterDef> when;
 };
 
 struct BreakDef {
   Written field;  // a single field name
   std::string label;
-};
-
-struct FilterDef {
-  Written left;
-  std::string op;
-  Written right;
 };
 
 struct CsvDef {
@@ -63,12 +71,20 @@ struct ReportDef {
   int fileLine = 0;
   Written order;  // empty: record-number order
   std::vector<Written> vars;
+  std::vector<std::string> optionalVars;  // upper case
   std::vector<FilterDef> filters;
   int pageLength = 60;
   std::vector<BreakDef> breaks;
   std::vector<ColumnDef> columns;
   std::optional<Written> total;
   std::vector<CsvDef> csv;
+  bool summary = false;
+  struct BarDef {
+    int width = 0;
+    std::string column;  // the heading of a summed column
+    int line = 0;
+  };
+  std::optional<BarDef> bar;
 };
 
 std::optional<Problem> readReportDefinition(std::string_view text, std::string_view fileName,

@@ -5,13 +5,16 @@
 
 #include "runtime/pc/numbers.h"
 #include "runtime/screen/picture.h"
+#include "tablix/bar.h"
 #include "tablix/cells.h"
+#include "tablix/group_totals.h"
 
 namespace wb::tablix {
 
 namespace {
 
 constexpr int kIndentPerLevel = 2;
+constexpr size_t kColumnGap = 1;
 constexpr int kShortestTitleLine = 60;
 constexpr int kHeadingLines = 4;  // title, blank, column headings, rule
 
@@ -21,14 +24,46 @@ std::string_view trimmedLine(const std::string& line) {
   return std::string_view(line).substr(0, end == std::string::npos ? 0 : end + 1);
 }
 
+// A total line: the label stands before the first sum with a blank between; a label too long
+// for that takes the line above, whole, and the sums keep their columns. A bar follows the
+// columns. `withNext`: the line goes on the page of the line after it.
+void totalLine(const BoundReport& report, const std::vector<CellWriter>& cells, size_t at,
+               const std::string& label, const std::vector<long double>& sums, std::string_view bar,
+               bool withNext, LineSink& out) {
+  std::string line(static_cast<size_t>(report.lineWidth), ' ');
+  for (size_t c = 0; c < report.columns.size(); ++c)
+    if (report.columns[c].sum) cells[c].putNumber(sums[c], line);
+  const size_t room = std::min(line.find_first_not_of(' '), line.size());
+  if (room == line.size() || at + label.size() < room) {
+    putAt(line, at, label);
+  } else {
+    out.lineWithNext(std::string(at, ' ') + label);
+  }
+  if (!bar.empty()) putAt(line, line.size() + kColumnGap, bar);
+  if (withNext) {
+    out.lineWithNext(trimmedLine(line));
+  } else {
+    out.line(trimmedLine(line));
+  }
+}
+
+std::vector<CellWriter> cellsOf(const BoundReport& report) {
+  std::vector<CellWriter> cells;
+  cells.reserve(report.columns.size());
+  for (const Column& c : report.columns) cells.emplace_back(c);
+  return cells;
+}
+
+size_t indent(size_t level) {
+  return level * kIndentPerLevel;
+}
+
 class BodyWriter {
  public:
   BodyWriter(const BoundReport& report, LineSink& out)
-      : report_(report), out_(out), sums_(report.breaks.size() + 1) {
+      : report_(report), out_(out), sums_(report.breaks.size() + 1), cells_(cellsOf(report)) {
     for (auto& level : sums_) level.assign(report.columns.size(), 0.0L);
     keys_.resize(report.breaks.size());
-    cells_.reserve(report.columns.size());
-    for (const Column& c : report.columns) cells_.emplace_back(c);
   }
 
   void entry(const uint8_t* record) {
@@ -50,8 +85,10 @@ class BodyWriter {
     }
     line_.assign(static_cast<size_t>(report_.lineWidth), ' ');
     for (size_t c = 0; c < cells_.size(); ++c) {
+      const Column& column = report_.columns[c];
+      if (column.when && !column.when->holds(record)) continue;
       const double v = cells_[c].put(record, line_);
-      if (report_.columns[c].sum)
+      if (column.sum)
         for (auto& level : sums_) level[c] += v;
     }
     out_.line(trimmedLine(line_));
@@ -63,7 +100,6 @@ class BodyWriter {
   }
 
  private:
-  static size_t indent(size_t level) { return level * kIndentPerLevel; }
   static std::string keyOf(const Break& br, const uint8_t* record) {
     if (br.field.isText()) return std::string(br.field.text(record));
     return pc::numberToText(br.field.number(record));
@@ -86,20 +122,9 @@ class BodyWriter {
     }
   }
 
-  // The label stands before the first sum with a blank between; a label too long for that
-  // takes the line above, whole, and the sums keep their columns.
   void totalLine(size_t at, const std::string& label, const std::vector<long double>& sums,
                  bool blankAfter) {
-    std::string line(static_cast<size_t>(report_.lineWidth), ' ');
-    for (size_t c = 0; c < report_.columns.size(); ++c)
-      if (report_.columns[c].sum) cells_[c].putNumber(sums[c], line);
-    const size_t room = std::min(line.find_first_not_of(' '), line.size());
-    if (room == line.size() || at + label.size() < room) {
-      putAt(line, at, label);
-    } else {
-      out_.lineWithNext(std::string(at, ' ') + label);
-    }
-    out_.line(trimmedLine(line));
+    tablix::totalLine(report_, cells_, at, label, sums, "", false, out_);
     if (blankAfter) out_.line("");
   }
 
@@ -114,6 +139,37 @@ class BodyWriter {
   std::vector<CellWriter> cells_;
   std::string line_;  // the entry's line, kept for the next
 };
+
+// A SUMMARY report's body: a line per group, outer groups before their inner ones, a blank line
+// between the outermost groups when there are inner ones, then the grand total.
+std::optional<Problem> writeSummary(const BoundReport& report, ReportData& data,
+                                    const std::vector<uint32_t>& order, LineSink& out) {
+  SummaryTotals totals;
+  if (auto p = totalGroups(report, data, order, totals)) return p;
+  const std::vector<CellWriter> cells = cellsOf(report);
+  long double largest = 0;
+  if (report.bar)
+    for (const GroupTotals& g : totals.groups)
+      if (g.path.size() == 1) largest = std::max(largest, g.sums[report.bar->column]);
+  bool first = true;
+  for (const GroupTotals& g : totals.groups) {
+    const size_t level = g.path.size() - 1;
+    if (level == 0 && !first && report.breaks.size() > 1) out.line("");
+    first = false;
+    const std::string bar = level == 0 && report.bar
+                                ? barOf(g.sums[report.bar->column], largest, report.bar->width)
+                                : "";
+    // A group's line is not left alone at the foot of a page: it goes with its first inner one.
+    totalLine(report, cells, indent(level),
+              report.breaks[level].label + " " + g.path.back().shown(), g.sums, bar, !g.innermost,
+              out);
+  }
+  if (report.totalLabel) {
+    if (!totals.groups.empty()) out.line("");
+    totalLine(report, cells, 0, *report.totalLabel, totals.all, "", false, out);
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -177,6 +233,7 @@ ReportHeading headingOf(const BoundReport& report, int32_t today) {
 
 std::optional<Problem> writeBody(const BoundReport& report, ReportData& data,
                                  const std::vector<uint32_t>& order, LineSink& out) {
+  if (report.summary) return writeSummary(report, data, order, out);
   BodyWriter writer(report, out);
   if (auto p = data.readInOrder(order, [&](const uint8_t* record) { writer.entry(record); }))
     return p;

@@ -1,10 +1,11 @@
-// All Companies of an N-entry log (WB_BENCH_N, default 1,000,000) to a file: the tablix program
+// All Companies and Year by Year of an N-entry log (WB_BENCH_N, default 1,000,000) to a file:
+// the tablix program
 // started on a control file, as the application starts it. Reports the seconds from start to end
 // (manual time), the child's processor time (cpu_s: user and system, the steadier figure on a
 // machine shared with other work; the least of the runs) and its peak resident memory
 // (maxrss_mb). The log is written once under
-// the temporary folder and reused by later runs. The report's grand total must equal the sum of
-// the entries (a million entries total billions of miles): a run whose total differs fails.
+// the temporary folder and reused by later runs. The report's grand total must equal the sums
+// over the entries (a million entries total billions of miles): a run whose total differs fails.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ uint32_t entries() {
 }
 
 struct Sums {
-  int64_t miles = 0, bonus = 0;
+  int64_t entries = 0, miles = 0, bonus = 0, unposted = 0;
 };
 
 // Records written straight into a new file (an add each would wait for the disk); the sums of
@@ -63,9 +65,12 @@ Sums writeLog(const fs::path& folder, uint32_t n, bool write) {
     store::assign(r.DESTINATION, "ORD");
     r.MILES = static_cast<int32_t>(random() % 5000);
     r.BONUS = static_cast<int32_t>(random() % 1000);
-    store::assign(r.POSTED, random() % 2 ? "Y" : "N");
+    const bool posted = random() % 2;
+    store::assign(r.POSTED, posted ? "Y" : "N");
+    ++sums.entries;
     sums.miles += r.MILES;
     sums.bonus += r.BONUS;
+    if (!posted) sums.unposted += r.MILES + r.BONUS;
     std::memcpy(bytes.data() + header + i * slot + store::kSlotPrefix, &r, d.recordLength);
   }
   if (!write) return sums;
@@ -77,34 +82,50 @@ Sums writeLog(const fs::path& folder, uint32_t n, bool write) {
   return sums;
 }
 
-std::string withCommas(int64_t n) {
-  std::string digits = std::to_string(n);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<size_t>(at), ",");
-  return digits;
+// A report run, with the label of its grand total line and the figures that line must show.
+struct BenchedReport {
+  const char* definition;
+  const char* totalLabel;
+  std::vector<int64_t> (*figures)(const Sums&);
+};
+
+const BenchedReport kAllCompanies{
+    "RPT00001.DEF", "All programs", [](const Sums& s) {
+      return std::vector<int64_t>{s.miles, s.bonus, s.miles + s.bonus};
+    }};
+const BenchedReport kYearByYear{
+    "RPT00006.DEF", "All years", [](const Sums& s) {
+      return std::vector<int64_t>{s.entries, s.miles, s.bonus, s.miles + s.bonus, s.unposted};
+    }};
+
+// The numbers of a total line after its label.
+std::vector<int64_t> figuresOf(const std::string& line, const std::string& label) {
+  std::istringstream in(line.substr(label.size()));
+  std::vector<int64_t> out;
+  std::string word;
+  while (in >> word) {
+    std::erase(word, ',');
+    out.push_back(std::strtoll(word.c_str(), nullptr, 10));
+  }
+  return out;
 }
 
-// The grand total line of the report, as it must read.
-std::string grandTotal(const Sums& s) {
-  return withCommas(s.miles) + "  " + withCommas(s.bonus) + "  " + withCommas(s.miles + s.bonus);
-}
-
-fs::path prepare(uint32_t n, Sums& sums) {
+fs::path prepare(uint32_t n, const BenchedReport& benched, Sums& sums) {
   const fs::path folder = fs::temp_directory_path() / ("wb_bench_tablix_" + std::to_string(n));
   const bool write = !fs::exists(folder / "FLIGHTS.DAT");
   if (write) fs::create_directories(folder);
   sums = writeLog(folder, n, write);
   std::ofstream(folder / "SPECS.ARF", std::ios::binary)
-      << "D=DBS00001.DEF\r\nR=RPT00001.DEF\r\nO=F\r\nV=\"SELECTED\" \"  \"\r\n";
+      << "D=DBS00001.DEF\r\nR=" << benched.definition << "\r\nO=F\r\nV=\"SELECTED\" \"  \"\r\n";
   // The report of the run before is replaced.
   std::ofstream(folder / "answer.txt") << "REPORT.TXT\ny\n";
   return folder;
 }
 
-void AllCompaniesToAFile(benchmark::State& state) {
+void ReportToAFile(benchmark::State& state, const BenchedReport& benched) {
   const uint32_t n = entries();
   Sums sums;
-  const fs::path folder = prepare(n, sums);
+  const fs::path folder = prepare(n, benched, sums);
   const fs::path program =
       fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "src" /
       "tablix";
@@ -138,9 +159,9 @@ void AllCompaniesToAFile(benchmark::State& state) {
     std::ifstream report(folder / "REPORT.TXT");
     std::string line, last;
     while (std::getline(report, line))
-      if (line.starts_with("All programs")) last = line;
-    if (!last.ends_with(grandTotal(sums))) {
-      state.SkipWithError(("the grand total is not " + grandTotal(sums) + ": " + last).c_str());
+      if (line.starts_with(benched.totalLabel)) last = line;
+    if (figuresOf(last, benched.totalLabel) != benched.figures(sums)) {
+      state.SkipWithError(("the grand total is not the sums over the entries: " + last).c_str());
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -155,7 +176,14 @@ void AllCompaniesToAFile(benchmark::State& state) {
   state.counters["report_mb"] =
       static_cast<double>(fs::file_size(folder / "REPORT.TXT")) / (1024.0 * 1024.0);
 }
-BENCHMARK(AllCompaniesToAFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ReportToAFile, AllCompanies, kAllCompanies)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(ReportToAFile, YearByYear, kYearByYear)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

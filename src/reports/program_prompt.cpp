@@ -92,6 +92,15 @@ void UNPOSTSELP() {
 void UNPOSTSELF() {
   askProgramThenRun(UNPOSTSEL2F);
 }
+void YEARBYYEARS() {
+  askProgramThenRun(YEARBYYEAR2S);
+}
+void YEARBYYEARP() {
+  askProgramThenRun(YEARBYYEAR2P);
+}
+void YEARBYYEARF() {
+  askProgramThenRun(YEARBYYEAR2F);
+}
 
 const screen::ScreenDef& programPromptScreen() {
   return kPrompt;

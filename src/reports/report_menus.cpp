@@ -39,15 +39,15 @@ constexpr Field menuOf(std::span<const MenuItem> items) {
           .items = items};
 }
 
-// The report menu: 8 rows by 28, the last row and column its shadow.
+// The report menu: 9 rows by 28, the last row and column its shadow.
 constexpr MenuItem kReportItems[] = {
     {2, 2, " All Companies           "}, {3, 2, " Selected Companies      "},
     {4, 2, " Unposted Miles-All      "}, {5, 2, " Unposted Miles-Selected "},
-    {6, 2, " City Report             "},
+    {6, 2, " City Report             "}, {7, 2, " Year by Year            "},
 };
-constexpr Box kReportBoxes[] = {frameOf(7, 27)};
+constexpr Box kReportBoxes[] = {frameOf(8, 27)};
 const Field kReportFields[] = {menuOf(kReportItems)};
-const ScreenDef kReportMenu{.rows = 8,
+const ScreenDef kReportMenu{.rows = 9,
                             .cols = 28,
                             .attr = kYellowOnGrey,
                             .help = "REPSELEC",
@@ -56,7 +56,7 @@ const ScreenDef kReportMenu{.rows = 8,
 constexpr mouse::ClickRecord kReportMap[] = {
     mouse::option(2, 2, kMenuField, 1, 25), mouse::option(3, 2, kMenuField, 2, 25),
     mouse::option(4, 2, kMenuField, 3, 25), mouse::option(5, 2, kMenuField, 4, 25),
-    mouse::option(6, 2, kMenuField, 5, 25),
+    mouse::option(6, 2, kMenuField, 5, 25), mouse::option(7, 2, kMenuField, 6, 25),
 };
 
 // The destination menus: 6 rows by 12 with the shadow, alike but for their place.
@@ -82,17 +82,20 @@ const ScreenDef kSelectComp2Menu = destinationMenuAt(10, 55);
 const ScreenDef kUnpostedMenu = destinationMenuAt(11, 51);
 const ScreenDef kUnpostSel2Menu = destinationMenuAt(11, 52);
 const ScreenDef kCityReptMenu = destinationMenuAt(11, 52);
+const ScreenDef kYearByYearMenu = destinationMenuAt(12, 52);
 
-constexpr MenuChoice kReportChoices[] = {ALLCOMPANY, SELECTCOMP2, UNPOSTED, UNPOSTSEL2, CITYREPT};
+constexpr MenuChoice kReportChoices[] = {ALLCOMPANY, SELECTCOMP2, UNPOSTED,
+                                         UNPOSTSEL2, CITYREPT,    YEARBYYEAR};
 constexpr MenuChoice kAllCompanyChoices[] = {ALLCOMPANYS, ALLCOMPANYP, ALLCOMPANYF};
 constexpr MenuChoice kSelectComp2Choices[] = {SELECTCOMPS, SELECTCOMPP, SELECTCOMPF};
 constexpr MenuChoice kUnpostedChoices[] = {UNPOSTEDS, UNPOSTEDP, UNPOSTEDF};
 constexpr MenuChoice kUnpostSel2Choices[] = {UNPOSTSELS, UNPOSTSELP, UNPOSTSELF};
 constexpr MenuChoice kCityReptChoices[] = {CITYREPTS, CITYREPTP, CITYREPTF};
+constexpr MenuChoice kYearByYearChoices[] = {YEARBYYEARS, YEARBYYEARP, YEARBYYEARF};
 
 // The item each menu had chosen last, for the run of the program.
 struct LastItems {
-  int16_t report, allCompany, selectComp2, unposted, unpostSel2, cityRept;
+  int16_t report, allCompany, selectComp2, unposted, unpostSel2, cityRept, yearByYear;
 };
 LastItems last{};
 [[maybe_unused]] const bool registered = pc::onNewRun([] { last = {}; });
@@ -116,6 +119,9 @@ void UNPOSTSEL2() {
 }
 void CITYREPT() {
   frame::runPopupMenu({kCityReptMenu, kDestinationMap, kCityReptChoices}, last.cityRept);
+}
+void YEARBYYEAR() {
+  frame::runPopupMenu({kYearByYearMenu, kDestinationMap, kYearByYearChoices}, last.yearByYear);
 }
 
 }  // namespace wb::reports

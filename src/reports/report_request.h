@@ -1,5 +1,5 @@
 // The report request that the report menus hand to the control-file writer: which report
-// definition, which destination, and the air program code for the reports on one program.
+// definition, which destination, and the air program code for the reports that take a program.
 // Blank at program start; never cleared afterwards (SELECTEDPROGRAM is offered again by the
 // prompts and carried by every control file).
 #pragma once
@@ -9,7 +9,7 @@
 
 namespace wb::reports {
 
-// The report definition file, "RPT00001.DEF" to "RPT00005.DEF".
+// The report definition file, "RPT00001.DEF" to "RPT00006.DEF".
 extern std::array<char, 12> REPORTFILE;
 // Where the report goes: "S" the screen, "P" the printer, "F" a disk file.
 extern std::array<char, 1> REPORTDEST;
@@ -23,6 +23,7 @@ inline constexpr std::string_view kSelectedCompanies = "RPT00002.DEF";
 inline constexpr std::string_view kUnpostedAll = "RPT00003.DEF";
 inline constexpr std::string_view kUnpostedSelected = "RPT00004.DEF";
 inline constexpr std::string_view kCityReport = "RPT00005.DEF";
+inline constexpr std::string_view kYearByYear = "RPT00006.DEF";
 }  // namespace report
 
 namespace destination {

@@ -67,5 +67,14 @@ void CITYREPTP() {
 void CITYREPTF() {
   startReport(report::kCityReport, dest::kFile);
 }
+void YEARBYYEAR2S() {
+  startReport(report::kYearByYear, dest::kScreen);
+}
+void YEARBYYEAR2P() {
+  startReport(report::kYearByYear, dest::kPrinter);
+}
+void YEARBYYEAR2F() {
+  startReport(report::kYearByYear, dest::kFile);
+}
 
 }  // namespace wb::reports

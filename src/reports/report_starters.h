@@ -1,4 +1,4 @@
-// The fifteen report starters: each sets REPORTFILE and REPORTDEST for its report and
+// The eighteen report starters: each sets REPORTFILE and REPORTDEST for its report and
 // destination, writes the control file (ARFWRITE) and, when it was written, runs the report
 // writer (RMANUP).
 //
@@ -9,6 +9,7 @@
 //   | Unposted Miles-All      | RPT00003.DEF | UNPOSTEDS      | UNPOSTEDP      | UNPOSTEDF      |
 //   | Unposted Miles-Selected | RPT00004.DEF | UNPOSTSEL2S    | UNPOSTSEL2P    | UNPOSTSEL2F    |
 //   | City Report             | RPT00005.DEF | CITYREPTS      | CITYREPTP      | CITYREPTF      |
+//   | Year by Year            | RPT00006.DEF | YEARBYYEAR2S   | YEARBYYEAR2P   | YEARBYYEAR2F   |
 #pragma once
 
 namespace wb::reports {
@@ -28,5 +29,8 @@ void UNPOSTSEL2F();
 void CITYREPTS();
 void CITYREPTP();
 void CITYREPTF();
+void YEARBYYEAR2S();
+void YEARBYYEAR2P();
+void YEARBYYEAR2F();
 
 }  // namespace wb::reports

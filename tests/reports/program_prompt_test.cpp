@@ -17,7 +17,7 @@ class ProgramPrompt : public testing::ReportsTest {
       frame::FORMACTION.ACTION = mouse::Action::kChange;  // what a called screen may leave behind
     };
   }
-  // Report menu item r (2 or 4), destination File: the prompt.
+  // Report menu item r (2, 4 or 6), destination File: the prompt.
   void openPrompt(int r = 2) {
     openReportMenu();
     chooseReport(r);
@@ -63,19 +63,21 @@ TEST_F(ProgramPrompt, ShowsItsFormWithTheEntryReadyForTheCode) {
 TEST_F(ProgramPrompt, TheCodeTypedIsTheReportsAndIsOfferedAgain) {
   auto& s = openLog();
   struct Case {
+    int report;
     const char* typed;  // "" leaves the entry as offered
     const char* line4;
   };
   const Case cases[] = {
-      {"", "V=\"SELECTED\" \"  \""},  // never entered: two blanks
-      {"ua", "V=\"SELECTED\" \"UA\""},
-      {"", "V=\"SELECTED\" \"UA\""},   // offered again
-      {"d", "V=\"SELECTED\" \"D \""},  // one character and a blank
+      {4, "", "V=\"SELECTED\" \"  \""},  // never entered: two blanks
+      {4, "ua", "V=\"SELECTED\" \"UA\""},
+      {6, "", "V=\"SELECTED\" \"UA\""},    // offered again, to Year by Year too
+      {6, "  ", "V=\"SELECTED\" \"  \""},  // blanked: Year by Year of every program
+      {4, "d", "V=\"SELECTED\" \"D \""},   // one character and a blank
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     remove("SEEN.ARF");
-    openPrompt(4);
+    openPrompt(c.report);
     s.type(c.typed);
     s.key("Enter");
     EXPECT_EQ(lineFour(), c.line4);

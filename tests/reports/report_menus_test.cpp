@@ -33,16 +33,16 @@ TEST_F(ReportMenus, TheReportMenuOpensUnderTheWordFramedWithItsItems) {
   ASSERT_TRUE(reportMenuShown()) << s.dump();
   const char* items[] = {" All Companies           ", " Selected Companies      ",
                          " Unposted Miles-All      ", " Unposted Miles-Selected ",
-                         " City Report             "};
-  for (int k = 0; k < 5; ++k) {
+                         " City Report             ", " Year by Year            "};
+  for (int k = 0; k < 6; ++k) {
     EXPECT_EQ(s.text(kMenuRow + 1 + k, kMenuCol + 1, 25), items[k]);
     EXPECT_EQ(s.attr(kMenuRow + 1 + k, kMenuCol + 1),
               k == 0 ? testing::kBarAttr : testing::kItemAttr);
   }
-  // The frame: rows 1 to 7, columns 1 to 27 of the window, light cyan on grey.
+  // The frame: rows 1 to 8, columns 1 to 27 of the window, light cyan on grey.
   EXPECT_EQ(s.cell(kMenuRow, kMenuCol).ch, 0xDA);
   EXPECT_EQ(s.attr(kMenuRow, kMenuCol), 0x7B);
-  EXPECT_EQ(s.cell(kMenuRow + 6, kMenuCol + 26).ch, 0xD9);
+  EXPECT_EQ(s.cell(kMenuRow + 7, kMenuCol + 26).ch, 0xD9);
   EXPECT_EQ(MOUSESTATE.OUTSIDEESC, 1);
   // F1 shows the report menu's help, from the help file beside the program.
   screen::setShareFolder("wingbook");
@@ -55,7 +55,7 @@ TEST_F(ReportMenus, TheReportMenuOpensUnderTheWordFramedWithItsItems) {
 
 TEST_F(ReportMenus, EachDestinationMenuOpensAtItsOwnPlace) {
   auto& s = openLog();
-  for (int r = 1; r <= 5; ++r) {
+  for (int r = 1; r <= 6; ++r) {
     SCOPED_TRACE(r);
     openReportMenu();
     chooseReport(r);
@@ -154,17 +154,17 @@ TEST_F(ReportMenus, EachMenuRemembersTheItemChosenLast) {
 // answered with Enter: the control file the report writer was given, and back on the log.
 TEST_F(ReportMenus, EachChoiceRunsItsReportAndEndsOnTheLog) {
   auto& s = openLog();
-  const char* files[] = {"RPT00001.DEF", "RPT00002.DEF", "RPT00003.DEF", "RPT00004.DEF",
-                         "RPT00005.DEF"};
+  const char* files[] = {"RPT00001.DEF", "RPT00002.DEF", "RPT00003.DEF",
+                         "RPT00004.DEF", "RPT00005.DEF", "RPT00006.DEF"};
   const char* letters[] = {"S", "P", "F"};
-  for (int r = 1; r <= 5; ++r) {
+  for (int r = 1; r <= 6; ++r) {
     for (int d = 1; d <= 3; ++d) {
       SCOPED_TRACE(std::to_string(r) + "/" + std::to_string(d));
       remove("SEEN.ARF");
       openReportMenu();
       chooseReport(r);
       chooseDestination(r, d);
-      const bool asksProgram = r == 2 || r == 4;
+      const bool asksProgram = r == 2 || r == 4 || r == 6;
       EXPECT_EQ(promptShown(), asksProgram) << s.dump();
       if (asksProgram) s.key("Enter");
       EXPECT_EQ(file("ARGS.TXT"), "A=SPECS.ARF\n");
@@ -175,7 +175,7 @@ TEST_F(ReportMenus, EachChoiceRunsItsReportAndEndsOnTheLog) {
       EXPECT_TRUE(onTheLog()) << s.dump();
     }
   }
-  EXPECT_EQ(s.terminal().suspends(), 15);
+  EXPECT_EQ(s.terminal().suspends(), 18);
 }
 
 }  // namespace

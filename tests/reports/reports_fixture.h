@@ -30,7 +30,8 @@ struct Place {
   int row, col;
 };
 // The destination menus' fixed places, by the report menu's items.
-inline constexpr Place kDestinationPlaces[] = {{11, 55}, {10, 55}, {11, 51}, {11, 52}, {11, 52}};
+inline constexpr Place kDestinationPlaces[] = {{11, 55}, {10, 55}, {11, 51},
+                                               {11, 52}, {11, 52}, {12, 52}};
 
 class ReportsTest : public log::testing::LogTest {
  protected:

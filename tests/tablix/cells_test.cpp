@@ -45,12 +45,12 @@ TEST(Cells, ColumnsPutTextNumbersAndDatesInTheirPlaces) {
     t.length = length;
     return t;
   };
-  Column date{"When", *screen::Picture::parse("@d"), false, false, 10, 2, {}};
+  Column date{"When", *screen::Picture::parse("@d"), false, false, 10, 2, {}, {}};
   date.value.terms = {term(store::FieldType::Long, 0, 4)};
-  Column name{"Name", *screen::Picture::parse("@s3"), false, false, 5, 13, {}};
+  Column name{"Name", *screen::Picture::parse("@s3"), false, false, 5, 13, {}, {}};
   name.value.terms = {term(store::FieldType::String, 4, 4)};
   name.value.textValue = true;
-  Column miles{"Miles", *screen::Picture::parse("@n-7,"), true, true, 9, 19, {}};
+  Column miles{"Miles", *screen::Picture::parse("@n-7,"), true, true, 9, 19, {}, {}};
   miles.value.terms = {term(store::FieldType::Long, 8, 4)};
   CellWriter cells[] = {CellWriter(date), CellWriter(name), CellWriter(miles)};
 

@@ -83,6 +83,15 @@ TEST(Definitions, RefuseWhatTheyCannotReadNamingFileAndLine) {
       {good + "ORDER A B\n", "R.DEF line 4: ORDER needs one key"},
       {good + "VAR \"X\"\n", "R.DEF line 4: VAR needs one name"},
       {good + "CSV miles\n", "R.DEF line 4: CSV needs"},
+      {good + "VAR X MAYBE\n", "R.DEF line 4: VAR needs one name"},
+      {good + "COLUMN \"M\" @n9 FLI:MILES WHEN FLI:POSTED\n", "R.DEF line 4: WHEN needs"},
+      {good + "COLUMN \"M\" @n9 WHEN FLI:POSTED = \"Y\"\n",
+       "R.DEF line 4: COLUMN needs a value after its picture"},
+      {good + "SUMMARY ALL\n", "R.DEF line 4: SUMMARY stands alone"},
+      {good + "SUMMARY\nBAR 0 \"Miles\"\n", "R.DEF line 5: BAR needs a width of 1 to 200"},
+      {good + "SUMMARY\nBAR 15 Miles\n", "R.DEF line 5: BAR needs a width"},
+      {good + "BAR 15 \"Miles\"\n", "R.DEF: BAR needs SUMMARY"},
+      {good + "SUMMARY\nCSV miles FLI:MILES\n", "R.DEF: a SUMMARY report's CSV form"},
   };
   for (const auto& [text, message] : cases) {
     ReportDef def;
@@ -143,6 +152,14 @@ TEST_F(BindingTest, UnknownNamesAndMismatchedFilesAreTold) {
        "MINE.DEF line 4: a filter compares text with text"},
       {"TITLE \"T\"\nFILE XYZ\nCOLUMN \"M\" @n9 FLI:MILES\n",
        "MINE.DEF line 2: FILE XYZ is not in DBS00001.DEF"},
+      {head + "BREAK YEAR(FLI:COMPANY) \"Y\"\nCOLUMN \"M\" @n9 FLI:MILES\n",
+       "MINE.DEF line 3: YEAR needs a date field"},
+      {head + "BREAK YEAR(FLI:WHEN) \"Y\"\nCOLUMN \"M\" @n9 FLI:MILES\n",
+       "MINE.DEF line 3: unknown field FLI:WHEN"},
+      {head + "COLUMN \"M\" @n9 FLI:MILES WHEN FLI:MILES = \"Y\"\n",
+       "MINE.DEF line 3: a filter compares text with text"},
+      {head + "SUMMARY\nCOLUMN \"M\" @n9 FLI:MILES\nBAR 9 \"M\"\n",
+       "MINE.DEF line 5: BAR draws a summed column: no COLUMN \"M\" with SUM"},
   };
   for (const auto& [definition, message] : cases)
     EXPECT_TRUE(problem(definition).starts_with(message)) << problem(definition);

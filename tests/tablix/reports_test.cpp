@@ -253,6 +253,23 @@ TEST_F(ReportsTest, PagesThatContinueGroupsRepeatTheirHeadings) {
   EXPECT_EQ(grep(lines, "/26 A").size(), grep(text("RPT00001.DEF"), "/26 A").size());
 }
 
+// A column's WHEN leaves the entries that fail it blank there and out of its total.
+TEST_F(ReportsTest, AColumnsConditionLeavesOutTheEntriesThatFailIt) {
+  write("MINE.DEF",
+        "TITLE \"T\"\nFILE FLI\nORDER FLI:COMPANIES\nTOTAL \"All\"\n"
+        "COLUMN \"Posted\" @s1 FLI:POSTED\n"
+        "COLUMN \"Unposted\" @n-9, SUM FLI:MILES + FLI:BONUS WHEN FLI:POSTED <> \"Y\"\n");
+  const auto lines = text("MINE.DEF");
+  const std::vector<std::string> expected = {"Y",
+                                             "Y",
+                                             "N          2,475",
+                                             "N            250",
+                                             "N            500",
+                                             "Y",
+                                             "All        3,225"};
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), expected);
+}
+
 TEST_F(ReportsTest, FilesAreWrittenInUtf8) {
   ReportFile file;
   std::string error;

@@ -150,6 +150,8 @@ TEST_F(ReportsRun, EachReportToAFileHasItsTotalsAndTheDisplayComesBack) {
     std::vector<std::string> lines;
     std::vector<std::string> absent;
   };
+  std::string fullBar;
+  for (int i = 0; i < 14; ++i) fullBar += "\u2588";
   const Case cases[] = {
       {1,
        nullptr,
@@ -173,6 +175,19 @@ TEST_F(ReportsRun, EachReportToAFileHasItsTotalsAndTheDisplayComesBack) {
         "Total unposted miles of UA        0          500          500"},
        {"02/10/26 A    LAX  JFK        2,475            0        2,475 N"}},
       {5, nullptr, {"JFK  LAX AA           2,475", "SFO  ORD UA           1,846"}, {}},
+      // Year by Year: a blank code is every program; the one year fills the bar.
+      {6,
+       "  ",
+       {"Year 2026          4      6,796      2,000      8,796      2,975 " + fullBar,
+        "  Program AA       2      4,950        500      5,450      2,475",
+        "  Program UA       2      1,846      1,500      3,346        500",
+        "All years          4      6,796      2,000      8,796      2,975"},
+       {}},
+      {6,
+       "aa",
+       {"Year 2026          2      4,950        500      5,450      2,475 " + fullBar,
+        "  Program AA       2      4,950        500      5,450      2,475"},
+       {"  Program UA       2      1,846      1,500      3,346        500"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
@@ -190,7 +205,7 @@ TEST_F(ReportsRun, EachReportToAFileHasItsTotalsAndTheDisplayComesBack) {
     for (const auto& line : c.absent) EXPECT_FALSE(reportHas(line)) << line;
     EXPECT_TRUE(display() == before) << s.dump();
   }
-  EXPECT_EQ(s.terminal().suspends(), 5);
+  EXPECT_EQ(s.terminal().suspends(), 7);
 }
 
 }  // namespace
