@@ -1,7 +1,8 @@
 // An import of an N-row CSV file (WB_BENCH_N, default 100,000), all the way from the file's bytes
 // to the switched files on disk, as wingbook --import does it: into a new folder, and into a
-// folder whose log already holds WB_BENCH_LOG entries (default 1,000,000; the import copies it
-// and rebuilds its keys). Reports seconds per import (manual time) and rows per second.
+// folder whose log already holds WB_BENCH_LOG entries (default 1,000,000; the import looks each
+// row up among them, copies the log and rebuilds its keys). Reports seconds per import (manual
+// time) and rows per second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,12 +40,14 @@ std::string csvOf(uint32_t rows, uint32_t seed) {
   return csv;
 }
 
-double importSeconds(const std::string& csv, const fs::path& folder) {
+double importSeconds(const std::string& csv, const fs::path& folder,
+                     importer::Duplicates duplicates = importer::Duplicates::kRefuse) {
   pc::SystemTimeSource clock;
   importer::ProgressLine progress(
       clock, [](std::string_view) {}, "Importing");
   const auto start = std::chrono::steady_clock::now();
-  const importer::ImportReport report = importer::importFlights(csv, folder.string(), progress);
+  const importer::ImportReport report =
+      importer::importFlights(csv, folder.string(), progress, duplicates);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!report.ok()) std::abort();
@@ -75,7 +78,9 @@ void BM_ImportIntoNewFolder(benchmark::State& state) {
 void BM_ImportIntoLargeLog(benchmark::State& state) {
   const uint32_t rows = fromEnvironment("WB_BENCH_N", 100'000);
   const uint32_t logged = fromEnvironment("WB_BENCH_LOG", 1'000'000);
-  const std::string csv = csvOf(rows, 7);
+  // Rows past the log's own (its rows are those of seeds 3 to logged + 2), each looked up among
+  // the log's entries; one that happens to equal an entry is left out.
+  const std::string csv = csvOf(rows, logged + 3);
   // The large log is itself made by an import, once.
   const fs::path base =
       fs::temp_directory_path() / ("wb_bench_import_log_" + std::to_string(logged));
@@ -89,7 +94,7 @@ void BM_ImportIntoLargeLog(benchmark::State& state) {
     for (const auto& entry : fs::directory_iterator(base)) {
       fs::copy_file(entry.path(), folder / entry.path().filename());
     }
-    state.SetIterationTime(importSeconds(csv, folder));
+    state.SetIterationTime(importSeconds(csv, folder, importer::Duplicates::kSkip));
     fs::remove_all(folder);
   }
   state.counters["rows"] = rows;

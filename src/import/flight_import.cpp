@@ -1,8 +1,12 @@
 #include "import/flight_import.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -70,23 +74,60 @@ std::vector<decl::AirlinesRecord> missingCompanies(DataFile& airlines, bool pres
   return missing;
 }
 
-std::string bytesOf(const decl::FlightsRecord& f) {
+std::string_view bytesOf(const decl::FlightsRecord& f) {
   return {reinterpret_cast<const char*>(&f), sizeof f};
 }
+
+// The file's rows by their bytes, looked up with the bytes of each of the log's records where
+// they lie. Most records of a large log equal no row: one probe of a small table of bits, a bit
+// per row's hash, tells so without walking the map.
+class RowsByBytes {
+ public:
+  explicit RowsByBytes(const std::vector<decl::FlightsRecord>& rows)
+      : mask_(std::bit_ceil(std::max<size_t>(rows.size() * kBitsPerRow, kBitsPerWord)) - 1),
+        bits_((mask_ + 1) / kBitsPerWord) {
+    for (size_t k = 0; k < rows.size(); ++k) {
+      const std::string_view bytes = bytesOf(rows[k]);
+      const size_t bit = hash(bytes) & mask_;
+      bits_[bit / kBitsPerWord] |= uint64_t{1} << (bit % kBitsPerWord);
+      rows_[std::string(bytes)].push_back(k);
+    }
+  }
+  bool empty() const { return rows_.empty(); }
+  // The rows equal to a record, in the file's order, taken out so that each is found once.
+  std::vector<size_t> take(std::string_view bytes) {
+    const size_t bit = hash(bytes) & mask_;
+    if ((bits_[bit / kBitsPerWord] >> (bit % kBitsPerWord) & 1) == 0) return {};
+    const auto it = rows_.find(bytes);
+    if (it == rows_.end()) return {};
+    std::vector<size_t> found = std::move(it->second);
+    rows_.erase(it);
+    return found;
+  }
+
+ private:
+  static constexpr size_t kBitsPerRow = 16, kBitsPerWord = 64;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+  };
+  static size_t hash(std::string_view bytes) { return Hash{}(bytes); }
+
+  size_t mask_;
+  std::vector<uint64_t> bits_;
+  std::unordered_map<std::string, std::vector<size_t>, Hash, std::equal_to<>> rows_;
+};
 
 // The rows (by their place in the file) equal in every field to an entry of the log, which is
 // read once; in the file's order.
 std::vector<size_t> rowsInTheLog(DataFile& flights, const decl::FlightsRecord& buffer,
                                  const std::vector<decl::FlightsRecord>& rows) {
-  std::unordered_map<std::string, std::vector<size_t>> rowsOf;
-  for (size_t k = 0; k < rows.size(); ++k) rowsOf[bytesOf(rows[k])].push_back(k);
+  RowsByBytes rowsOf(rows);
   std::vector<size_t> found;
   flights.set();
   while (!rowsOf.empty() && flights.next()) {
-    const auto it = rowsOf.find(bytesOf(buffer));
-    if (it == rowsOf.end()) continue;
-    found.insert(found.end(), it->second.begin(), it->second.end());
-    rowsOf.erase(it);
+    const std::vector<size_t> equal = rowsOf.take(bytesOf(buffer));
+    found.insert(found.end(), equal.begin(), equal.end());
   }
   std::sort(found.begin(), found.end());
   return found;
