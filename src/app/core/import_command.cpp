@@ -13,6 +13,7 @@
 #include "app/core/distance_command.h"
 #include "app/core/new_folder.h"
 #include "import/flight_import.h"
+#include "runtime/store/error_words.h"
 
 namespace wb::app {
 
@@ -71,7 +72,7 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
   if (!report.status.ok()) {
     err << kCommand << "cannot import into " << shownFolder << ": " << report.file << ": "
         << report.status.text();
-    if (report.status.cause() != 0) err << " (" << store::causeText(report.status.cause()) << ")";
+    if (report.status.cause() != 0) err << " (" << store::errorWords(report.status.cause()) << ")";
     err << "; nothing was imported\n";
     return 1;
   }

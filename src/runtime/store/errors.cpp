@@ -1,8 +1,9 @@
 #include "runtime/store/errors.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
+
+#include "runtime/store/error_words.h"
 
 namespace wb::store {
 
@@ -65,36 +66,6 @@ int errorFromErrno(int err) {
   }
 }
 
-std::string causeText(int err) {
-  switch (err) {
-    case EISDIR:
-      return "is a folder";
-    case ENOTDIR:
-      return "is not a folder, or a folder on its way is not";
-    case EACCES:
-    case EPERM:
-      return "permission denied";
-    case EROFS:
-      return "is on a read-only file system";
-    case ENOSPC:
-    case EDQUOT:
-      return "no room left on the disk";
-    case EIO:
-      return "the disk could not read or write it (input/output error)";
-    case ELOOP:
-      return "is a symbolic link, which is never replaced or written through here";
-    case ENOENT:
-      return "does not exist";
-    case EEXIST:
-      return "exists already";
-    default: {
-      std::string words = std::strerror(err);
-      if (!words.empty()) words[0] = static_cast<char>(std::tolower(words[0]));
-      return words;
-    }
-  }
-}
-
 std::string Status::describe(std::string_view file) const {
   std::string out(text());
   // A missing file is all its code says.
@@ -102,7 +73,7 @@ std::string Status::describe(std::string_view file) const {
   out += ": ";
   out += file;
   out += ": ";
-  out += causeText(cause_);
+  out += errorWords(cause_);
   return out;
 }
 

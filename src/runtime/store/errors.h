@@ -28,8 +28,6 @@ inline constexpr int kFileInUse = 97;
 std::string_view errorText(int code);
 // The code for a failed system call's errno.
 int errorFromErrno(int err);
-// What a failed system call's errno means, in words for the user ("is a folder").
-std::string causeText(int err);
 
 // The outcome of one operation: a code and its text, and for a failed system call its errno
 // (the cause). True when it succeeded.
