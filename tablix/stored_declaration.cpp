@@ -40,7 +40,7 @@ bool sameBytes(std::span<const uint8_t> header, const std::vector<uint8_t>& expe
 }
 
 // Empty when the header's shape and its field and key tables are the declaration's, else what
-// differs first, for a message.
+// differs first, for a message. The tables are compared by the store, as it does at its own open.
 std::string differenceFrom(const store::FileDecl& declared, std::span<const uint8_t> header) {
   const std::vector<uint8_t> expected = store::encodeHeader(declared);
   const std::pair<size_t, const char*> shape[] = {{kFieldCountAt, "the number of fields"},
@@ -48,19 +48,7 @@ std::string differenceFrom(const store::FileDecl& declared, std::span<const uint
                                                   {kKeyCountAt, "the number of keys"}};
   for (const auto& [at, what] : shape)
     if (!sameBytes(header, expected, at, 2)) return what;
-  size_t at = store::kFixedHeaderLength;
-  for (const store::FieldDecl& f : declared.fields) {
-    if (!sameBytes(header, expected, at, kFieldEntry))
-      return "field " + store::storedName(declared, f.name);
-    at += kFieldEntry;
-  }
-  for (const store::KeyDecl& k : declared.keys) {
-    const size_t length = kKeyHead + k.parts.size() * kKeyPart;
-    if (!sameBytes(header, expected, at, length))
-      return "key " + store::storedName(declared, k.name);
-    at += length;
-  }
-  return {};
+  return store::tablesDifference(header, declared);
 }
 
 int indexOf(const std::vector<std::string>& names, std::string_view name) {
