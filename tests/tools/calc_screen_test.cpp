@@ -153,7 +153,7 @@ TEST_F(CalcScreen, TheMinusButtonIsKnownByWhereItWasClicked) {
       {true, 37, "           22.00"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "tape " << c.tape << " column " << c.col);
+    SCOPED_TRACE(::testing::Message() << "tape " << c.tape << " column " << c.col);
     run_.reset();
     pc::startNewRun();
     auto& s = open();
