@@ -70,10 +70,16 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
     return 1;
   }
   if (!report.status.ok()) {
-    err << kCommand << "cannot import into " << shownFolder << ": " << report.file << ": "
-        << report.status.text();
+    err << kCommand << (report.switched ? "cannot finish the import into " : "cannot import into ")
+        << shownFolder << ": " << report.file << ": " << report.status.text();
     if (report.status.cause() != 0) err << " (" << store::errorWords(report.status.cause()) << ")";
-    err << "; nothing was imported\n";
+    // After the switch the rows are in: the folder's next settle finishes what it left.
+    if (report.switched)
+      err << "; the " << plural(report.flightsAdded, "entry is", "entries are")
+          << " in the log: the next start of Wingbook there (or the next import) finishes the "
+             "switch\n";
+    else
+      err << "; nothing was imported\n";
     return 1;
   }
   err << kCommand << plural(report.flightsAdded, "entry", "entries") << " imported into "
