@@ -1,9 +1,9 @@
 // An import runs over a disk on which one call fails (runtime/store/power_cut_files.h): the 1st,
 // the 2nd, ... call of the import in turn, each with EIO, ENOSPC and EROFS; a failed flush may
 // have dropped what it was to make durable. Then the folder is laid as the disk holds it and
-// settled over a healthy disk, as Wingbook's start-up settles it: the log holds none of the
-// file's rows or all of them, with the airline list to match; an import that is not whole said
-// so; nothing of the staging is left.
+// settled as Wingbook's start-up settles it, once over the failing disk and then over a healthy
+// one: the log holds none of the file's rows or all of them, with the airline list to match; an
+// import that is not whole said so; nothing of the staging is left.
 //
 // WB_LONG_POWER=1 repeats every failure point over more disks (each losing what it may at
 // random) instead of the quick default of one.
@@ -34,6 +34,8 @@ using testing::LogFolder;
 using testing::Records;
 
 constexpr int kErrors[] = {EIO, ENOSPC, EROFS};
+// More calls than a settle makes.
+constexpr uint64_t kSettleCalls = 16;
 
 // Two new companies, one the list holds in other capitals.
 constexpr std::string_view kCsv =
@@ -94,7 +96,7 @@ TEST(ImportIoError, AFailedCallLeavesNoneOrAllOfTheRowsAndIsTold) {
   ASSERT_EQ(allFlights.size(), noFlights.size() + 3);
   ASSERT_EQ(allAirlines.size(), noAirlines.size() + 2);
 
-  int points = 0, none = 0, all = 0, wholeButFailed = 0;
+  int points = 0, none = 0, all = 0, wholeButFailed = 0, failedSettles = 0;
   for (uint64_t call = 1; call <= calls; ++call) {
     for (const int error : kErrors) {
       for (int d = 0; d < disks; ++d) {
@@ -116,6 +118,15 @@ TEST(ImportIoError, AFailedCallLeavesNoneOrAllOfTheRowsAndIsTold) {
           EXPECT_FALSE(report.file.empty()) << "failed without naming a file";
         }
 
+        // The start after it may meet the failing disk too: its settle fails at one of its calls
+        // (which one turns with the points), and the start after that is healthy.
+        {
+          store::testing::PowerCutFiles disk(folder.path(), static_cast<uint32_t>(points));
+          disk.failAt(1 + static_cast<uint64_t>(points) % kSettleCalls, error);
+          failedSettles +=
+              !store::settleStaged(folder.path(), decl::stagedFileNames(), disk).status.ok();
+          disk.restore();
+        }
         const store::Settled settled = store::settleStaged(folder.path(), decl::stagedFileNames());
         ASSERT_TRUE(settled.status) << settled.status.text();
         EXPECT_EQ(store::settledNotice(settled), "");
@@ -146,10 +157,11 @@ TEST(ImportIoError, AFailedCallLeavesNoneOrAllOfTheRowsAndIsTold) {
   }
   EXPECT_GT(none, 0);
   EXPECT_GT(all, 0);
+  EXPECT_GT(failedSettles, 0);
   std::printf(
       "%d failure points over an import of %llu calls: %d left none, %d all (%d of those "
-      "reported as failed)\n",
-      points, static_cast<unsigned long long>(calls), none, all, wholeButFailed);
+      "reported as failed); %d settles after them failed\n",
+      points, static_cast<unsigned long long>(calls), none, all, wholeButFailed, failedSettles);
 }
 
 }  // namespace
