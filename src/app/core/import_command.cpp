@@ -10,8 +10,9 @@
 #include <iterator>
 
 #include "app/core/command_line.h"
-#include "app/core/distance_command.h"
 #include "app/core/new_folder.h"
+#include "geo/airport_file.h"
+#include "geo/airport_table.h"
 #include "import/flight_import.h"
 #include "runtime/store/error_words.h"
 
@@ -46,7 +47,8 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
       },
       "Importing");
   // Rows may leave a flight's miles out: they are computed from its airports.
-  const geo::AirportTable airports = geo::AirportTable::read(installedShareFolder() / kAirportFile);
+  const geo::AirportTable airports =
+      geo::AirportTable::read(installedShareFolder() / geo::kAirportFileName);
   const importer::ImportReport report =
       importer::importFlights(csv, folder, progress, duplicates, {}, &airports);
   progress.finish();
