@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -175,6 +176,15 @@ Status stage(store::StagedFiles& staged, const store::FileDecl& decl, bool prese
   return closed;
 }
 
+// Makes a folder and those above it that are missing.
+Status makeFolders(store::FileSystem& files, const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (folder.empty() || std::filesystem::is_directory(folder, ec)) return Status();
+  if (Status s = makeFolders(files, folder.parent_path()); !s) return s;
+  if (files.makeFolder(folder.string()) != 0 && errno != EEXIST) return Status::fromErrno(errno);
+  return Status();
+}
+
 }  // namespace
 
 ImportReport importFlights(std::string_view csv, const std::string& folder, ProgressLine& progress,
@@ -203,8 +213,7 @@ ImportReport importFlights(std::string_view csv, const std::string& folder, Prog
     report.file = file;
     return report;
   };
-  std::error_code ec;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (Status s = makeFolders(files, folder); !s) return fail(s, folder);
 
   store::StagedFiles staged(files);
   staged.setStepProbe(step);
