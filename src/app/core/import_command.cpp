@@ -30,7 +30,7 @@ std::string plural(size_t n, std::string_view one, std::string_view many) {
 }  // namespace
 
 int runImport(const std::string& file, const std::string& folder, std::ostream& err,
-              pc::TimeSource& clock, importer::Duplicates duplicates) {
+              pc::TimeSource& clock, importer::Duplicates duplicates, store::FileSystem& files) {
   std::ifstream in(file, std::ios::binary);
   if (!in || std::filesystem::is_directory(file)) {
     err << kCommand << file << ": cannot be read: " << std::strerror(in ? EISDIR : errno) << "\n";
@@ -50,7 +50,7 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
   const geo::AirportTable airports =
       geo::AirportTable::read(installedShareFolder() / geo::kAirportFileName);
   const importer::ImportReport report =
-      importer::importFlights(csv, folder, progress, duplicates, {}, &airports);
+      importer::importFlights(csv, folder, progress, duplicates, {}, &airports, files);
   progress.finish();
   if (!report.notice.empty()) err << kCommand << shownFolder << ": " << report.notice << "\n";
   if (const std::string how = importer::describe(report.encoding); !how.empty()) {
