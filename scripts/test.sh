@@ -28,10 +28,8 @@ echo "== normal build"
 # The normal build is the optimised one users get, with debug information for failures.
 run_suite build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DWB_BENCH=ON
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-# At -O1: the instrumented code builds and runs faster than at -O0, and ASan still finds a use
-# of a returned function's stack (detect_stack_use_after_return).
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DWB_SANITIZE=ON
+  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DWB_SANITIZE=ON
 echo "== fuzz targets (short runs)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_TESTS=OFF -DWB_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null

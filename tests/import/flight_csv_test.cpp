@@ -49,7 +49,7 @@ void PrintTo(const BadRow& c, std::ostream* os) {
   *os << c.row;
 }
 
-class BadRows : public testing::TestWithParam<BadRow> {};
+class BadRows : public ::testing::TestWithParam<BadRow> {};
 
 // Each row is refused alone, at its line (3: a good row comes first), with its column and reason;
 // nothing of the file is taken.
@@ -122,7 +122,7 @@ const BadRow kBadRows[] = {
     {"01/15/2024,AA,A,De\"lta,JFK,LAX,2475,500,N", "", "a quote inside a field that is not quoted"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, BadRows, testing::ValuesIn(kBadRows));
+INSTANTIATE_TEST_SUITE_P(Table, BadRows, ::testing::ValuesIn(kBadRows));
 
 decl::FlightsRecord onlyFlight(std::string_view file) {
   const FlightCsv csv = readFlightCsv(file);
@@ -228,7 +228,7 @@ void PrintTo(const HeaderCase& c, std::ostream* os) {
   *os << c.header;
 }
 
-class Headers : public testing::TestWithParam<HeaderCase> {};
+class Headers : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(Headers, NameKnownColumnsOnceWithTheRequiredOnes) {
   // A row that no header fits: its problems show whether rows were read.
@@ -258,7 +258,7 @@ const HeaderCase kHeaders[] = {
     {"\"date,company,miles", {"a quoted field is not closed"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Headers, testing::ValuesIn(kHeaders));
+INSTANTIATE_TEST_SUITE_P(Table, Headers, ::testing::ValuesIn(kHeaders));
 
 TEST(Problems, FileWithoutHeaderIsRefused) {
   for (const char* file : {"", "\r\n", " , \n"}) {
