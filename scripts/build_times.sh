@@ -8,5 +8,13 @@ count=${2:-10}
 log="$dir/.ninja_log"
 [[ -f $log ]] || { echo "build_times: no $log (build with -G Ninja first)" >&2; exit 1; }
 # Each line: start ms, end ms, mtime, output, hash. A rebuilt output appears again: keep the last.
+# A unity batch (Unity/unity_N_cxx.cxx.o) is followed by the names of the files it compiles.
 awk -F'\t' 'NR > 1 { took[$4] = ($2 - $1) / 1000 } END { for (o in took) printf "%7.1f s  %s\n", took[o], o }' "$log" |
-  sort -rn | head -n "$count"
+  sort -rn | head -n "$count" |
+  while read -r secs unit output; do
+    files=
+    if [[ $output == */Unity/*.cxx.o && -f $dir/${output%.o} ]]; then
+      files=$(sed -n 's|^#include ".*/\([^/]*\)"$|\1|p' "$dir/${output%.o}" | paste -sd ' ' -)
+    fi
+    printf '%7s %s  %s%s\n' "$secs" "$unit" "$output" "${files:+  ($files)}"
+  done
