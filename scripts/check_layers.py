@@ -4,7 +4,7 @@ it may use: those named as its dependencies in src/CMakeLists.txt, and theirs in
 
     check_layers.py SRC_DIR
 
-Each library is declared there as `wb_library(NAME FOLDER DEPS DEP...)`, lowest layer first. A
+Each library is declared there as `wb_library(NAME FOLDER DEPS DEP... [ALONE FILE...])`, lowest layer first. A
 file belongs to the library whose folder holds it (the longest folder that matches). An include
 "a/b.h" names the library whose folder holds src/a/b.h. Prints each include that goes against the
 order and exits 1 when there is one.
@@ -13,7 +13,9 @@ import re
 import sys
 from pathlib import Path
 
-LIBRARY = re.compile(r"^\s*wb_library\(\s*(\S+)\s+(\S+)(?:\s+DEPS\s+([^)]*))?\)", re.M)
+# Files named after ALONE (compiled outside the unity batches) are not dependencies.
+LIBRARY = re.compile(
+    r"^\s*wb_library\(\s*(\S+)\s+(\S+)(?:\s+DEPS\s+((?:(?!ALONE)[^)])*))?(?:\s*ALONE\s[^)]*)?\)", re.M)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
