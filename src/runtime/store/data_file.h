@@ -170,8 +170,10 @@ class DataFile {
   void entryOf(int key, const uint8_t* record, uint32_t recordNumber, uint8_t* out) const;
   Status moveBy(int delta);
   Status firstRankAfter(int delta, uint32_t& rank);
-  Status rebuildRecords();
-  Status rebuildKeys();
+  // Mends the record area from what one pass over it found.
+  Status rebuildRecords(uint32_t slots, const std::vector<uint32_t>& deleted);
+  // Rebuilds the keys from the records, and with mendRecords the record area from the same pass.
+  Status rebuildKeys(bool mendRecords = false);
   void probe();
 
   const FileDecl& decl_;
