@@ -54,6 +54,8 @@ Status DataFile::finish(Status s) {
   }
   if (state_ && state_->data.lost()) s = Status(kDamagedFile);
   error_ = s;
+  errorInKeys_ = !s.ok() && keyFileFailed_;
+  keyFileFailed_ = false;
   setLastError(s.code());
   return s;
 }

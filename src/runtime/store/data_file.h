@@ -119,6 +119,9 @@ class DataFile {
   // for its field or key tables ("field FLI:MILES"); else empty.
   const std::string& mismatch() const { return mismatch_; }
   int errorCode() const { return error_.code(); }
+  // The file the last error concerns: the data file, or its key file when the keys could not be
+  // written there (a key file that is a symbolic link is not replaced by a rebuild).
+  std::string errorPath() const { return errorInKeys_ ? keyPath() : path(); }
   std::string_view errorText() const { return error_.text(); }
 
   // How the application rebuilds the keys when an operation finds them unusable while the file
@@ -184,6 +187,8 @@ class DataFile {
   bool repairing_ = false;  // build opens files whose records are cut short
   uint32_t current_ = 0;
   Status error_;
+  bool errorInKeys_ = false;
+  bool keyFileFailed_ = false;  // the key file could not be written: for the next finish()
   std::unique_ptr<State> state_;
   std::function<void()> probe_;
   BuildProgress buildProgress_;

@@ -122,8 +122,10 @@ Status DataFile::rebuildKeys(bool mendRecords) {
     return Status();
   }
   if (Status s = KeyFile::build(*files_, keyPath(), decl_, st.info.counters.stamp, sorted, writing);
-      !s)
+      !s) {
+    keyFileFailed_ = true;
     return s;
+  }
   Status s = st.keys.open(keyPath(), decl_, true, st.info.counters.stamp);
   st.keysOk = s.ok();
   st.foundVersion = ~uint64_t(0);

@@ -184,6 +184,12 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+Status refuseLink(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return Status(kAccessDenied, ELOOP);
+  return Status();
+}
+
 Status renameDurably(FileSystem& files, const std::string& from, const std::string& to) {
   if (files.rename(from, to) != 0) return errnoStatus();
   if (files.flushFolder(folderOf(to)) != 0) return errnoStatus();

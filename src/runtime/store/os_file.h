@@ -82,6 +82,11 @@ class OsFile {
 // The folder part of a path ("" for the current folder).
 std::string folderOf(const std::string& path);
 
+// kAccessDenied, with the cause ELOOP, when path is a symbolic link: a file renamed over it would
+// put a plain file in the link's place, and leave the file it points to (which may be anyone's)
+// as it was. The store never does that unasked; the user is told instead.
+Status refuseLink(const std::string& path);
+
 // Renames a file over another and flushes the folder, so that the new name survives a power cut.
 Status renameDurably(FileSystem& files, const std::string& from, const std::string& to);
 

@@ -223,6 +223,29 @@ TEST_F(DamageTest, ADataFileThatIsALinkIsNotRepaired) {
   EXPECT_EQ(readAll(elsewhere.file("PEOPLE.DAT")), damaged);
 }
 
+// A key file that is a link to a file elsewhere, and must be rebuilt: the rebuild would put a
+// plain file in the link's place (leaving the file it points to stale), so it is refused with
+// the cause and the key file's name; the link and the file it points to stay as they were.
+TEST_F(DamageTest, AKeyFileThatIsALinkIsNotReplacedByARebuild) {
+  TempFolder elsewhere;
+  const std::string target = elsewhere.file("PEOPLE.KEY");
+  patch([](auto& b) { std::memset(b.data(), 0x5A, 200); }, /*keyFile=*/true);
+  std::filesystem::rename(keyPath(), target);
+  std::filesystem::create_symlink(target, keyPath());
+  const auto before = readAll(target);
+  EXPECT_EQ(file.open().code(), kKeyFileMustBeRebuilt) << "opened through the link";
+  const Status s = file.build();
+  EXPECT_EQ(s.code(), kAccessDenied);
+  EXPECT_EQ(std::filesystem::path(file.errorPath()).filename(), "PEOPLE.KEY");
+  EXPECT_EQ(s.describe("PEOPLE.KEY").find("ACCESS DENIED: PEOPLE.KEY: is a symbolic link"), 0u);
+  EXPECT_TRUE(std::filesystem::is_symlink(keyPath()));
+  EXPECT_EQ(readAll(target), before);
+  EXPECT_FALSE(std::filesystem::exists(keyPath() + ".new"));
+  // The records are still there to read by number.
+  EXPECT_TRUE(file.get(1));
+  EXPECT_EQ(text(rec.NAME), "ann");
+}
+
 // A failed system call is told with its cause in words and the file's name.
 TEST_F(DamageTest, AFileSystemErrorSaysItsCause) {
   std::filesystem::remove(dataPath());
