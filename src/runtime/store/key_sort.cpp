@@ -20,10 +20,12 @@ constexpr uint32_t kTailLength = 4;
 constexpr uint32_t kNoHead = ~uint32_t(0);
 constexpr uint32_t kProgressEvery = 1 << 16;
 
-// Every bit of chunk moves every bit of the result (MurmurHash3's finisher), so that the low
-// bits that pick a slot depend on the whole of a head, whichever of its bytes differ.
-uint64_t mixChunk(uint64_t h, uint64_t chunk) {
-  h ^= chunk;
+// The pieces of a head folded together, then mixed so that every bit of them moves every bit of
+// the result (MurmurHash3's finisher): the low bits that pick a slot depend on the whole head,
+// whichever of its bytes differ.
+uint64_t hashPieces(const uint64_t* pieces, size_t count) {
+  uint64_t h = 0;
+  for (size_t i = 0; i < count; ++i) h = (h ^ pieces[i]) * 0x9E3779B97F4A7C15ull + i;
   h ^= h >> 33;
   h *= 0xFF51AFD7ED558CCDull;
   h ^= h >> 33;
@@ -198,7 +200,7 @@ class KeySorter {
   uint32_t headId() {
     if ((idCount_ + 1) * 2 > table_.size()) grow();
     const uint64_t mask = table_.size() - 1;
-    for (uint64_t at = hashHead(head_.data()) & mask;; at = (at + 1) & mask) {
+    for (uint64_t at = hashPieces(head_.data(), head_.size()) & mask;; at = (at + 1) & mask) {
       const uint32_t id = table_[at];
       if (id == kNoHead) {
         table_[at] = idCount_;
@@ -213,11 +215,6 @@ class KeySorter {
     for (size_t i = 0; i < head_.size(); ++i)
       if (head_[i] != pieces[i]) return false;
     return true;
-  }
-  uint64_t hashHead(const uint64_t* pieces) const {
-    uint64_t h = 0;
-    for (size_t i = 0; i < head_.size(); ++i) h = mixChunk(h, pieces[i]);
-    return h;
   }
   const uint64_t* headPieces(uint32_t id) const {
     return headPieces_.data() + size_t(id) * head_.size();
@@ -236,7 +233,7 @@ class KeySorter {
     std::vector<uint32_t> bigger(std::max<size_t>(1024, table_.size() * 2), kNoHead);
     const uint64_t mask = bigger.size() - 1;
     for (uint32_t id = 0; id < idCount_; ++id) {
-      uint64_t at = hashHead(headPieces(id)) & mask;
+      uint64_t at = hashPieces(headPieces(id), head_.size()) & mask;
       while (bigger[at] != kNoHead) at = (at + 1) & mask;
       bigger[at] = id;
     }
