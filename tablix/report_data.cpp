@@ -11,8 +11,10 @@
 namespace wb::tablix {
 
 namespace {
-constexpr size_t kBatch = 64;  // records read before they are used
-}
+// How many records ahead of the one read the next are asked for: enough to cover the memory's
+// delay while the records between are written out.
+constexpr size_t kReadAhead = 16;
+}  // namespace
 
 ReportData::~ReportData() {
   if (file_ && file_->isOpen()) file_->close();
@@ -54,18 +56,11 @@ std::unique_ptr<ReportData> ReportData::open(const DatabaseFile& entry, const st
 
 std::optional<Problem> ReportData::readInOrder(const std::vector<uint32_t>& order,
                                                const std::function<void(const uint8_t*)>& take) {
-  const size_t length = buffer_.size();
-  std::vector<uint8_t> batch(kBatch * length);
-  for (size_t first = 0; first < order.size(); first += kBatch) {
-    const size_t count = std::min(kBatch, order.size() - first);
-    size_t read = 0;
-    while (read < count && file_->get(order[first + read])) {
-      std::memcpy(batch.data() + read * length, buffer_.data(), length);
-      ++read;
-    }
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + kReadAhead < order.size()) file_->prefetch(order[i + kReadAhead]);
     // The records before one that is gone are still the report's.
-    for (size_t i = 0; i < read; ++i) take(batch.data() + i * length);
-    if (read < count) return unreadable(order[first + read]);
+    if (!file_->get(order[i])) return unreadable(order[i]);
+    take(buffer_.data());
   }
   return std::nullopt;
 }

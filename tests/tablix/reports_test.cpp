@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "runtime/pc/cp437.h"
 #include "tablix/csv.h"
 #include "tablix/log_fixture.h"
 #include "tablix/run_report.h"
@@ -277,6 +278,21 @@ TEST_F(ReportsTest, FilesAreWrittenInUtf8) {
   for (std::string_view line : {"Caf\x82 ok", "\fPage 2", "\x01\x7F", "", "plain"}) file.line(line);
   ASSERT_TRUE(file.commit(error)) << error;
   EXPECT_EQ(read("OUT.TXT"), "Caf\xC3\xA9 ok\n\fPage 2\n\xE2\x98\xBA\xE2\x8C\x82\n\nplain\n");
+
+  // Plain text is copied a word at a time: a character to convert is found wherever it stands,
+  // at the edges of the plain printable range too.
+  ASSERT_TRUE(file.create(path("OUT.TXT"), error)) << error;
+  std::string expected;
+  for (const char odd : {'\x01', '\x1F', '\x7F', '\x80', '\x82', '\xFF'}) {
+    for (size_t at = 0; at < 20; ++at) {
+      std::string line = std::string(" ~AZ az 09") + "!}" + "abcdefghij";
+      line[at] = odd;
+      file.line(line);
+      expected += pc::cp437ToUtf8(line) + "\n";
+    }
+  }
+  ASSERT_TRUE(file.commit(error)) << error;
+  EXPECT_EQ(read("OUT.TXT"), expected);
 }
 
 TEST(CsvField, QuotesAsRfc4180Asks) {
