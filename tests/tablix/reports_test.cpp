@@ -271,6 +271,24 @@ TEST_F(ReportsTest, AColumnsConditionLeavesOutTheEntriesThatFailIt) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), expected);
 }
 
+TEST_F(ReportsTest, ARecordGoneOnTheWayEndsTheReadingAfterTheEntriesBeforeIt) {
+  // Entries 7 to 76 (the first takes the deleted entry's place); 77 is none. Records far apart
+  // in the file are read in the file's order, and still taken in the order's.
+  for (int i = 7; i <= 76; ++i) flight(1, 1, 2026, "AA", "A", "Filler", "", "", i, 0, "Y");
+  write("SPECS.ARF", testing::controlFile("RPT00001.DEF", 'F', "  "));
+  LoadedReport loaded;
+  ASSERT_FALSE(loadReport("SPECS.ARF", loaded));
+  std::vector<int32_t> miles;
+  const auto problem =
+      loaded.data->readInOrder({76, 6, 70, 2, 1, 77, 3}, [&](const uint8_t* record) {
+        miles.push_back(reinterpret_cast<const decl::FlightsRecord*>(record)->MILES);
+      });
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->text().find("record 77 could not be read"), std::string::npos)
+      << problem->text();
+  EXPECT_EQ(miles, (std::vector<int32_t>{76, 1846, 70, 2475, 1258}));
+}
+
 TEST_F(ReportsTest, FilesAreWrittenInUtf8) {
   ReportFile file;
   std::string error;
