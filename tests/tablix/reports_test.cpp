@@ -182,6 +182,30 @@ TEST_F(ReportsTest, TotalsTooWideForTheirColumnsWidenThem) {
   EXPECT_TRUE(grep(lines, "*").empty());
 }
 
+// Sums of whole numbers and of fractions, per group and in all.
+TEST_F(ReportsTest, SumsOfWholeNumbersAndOfFractionsAreExact) {
+  write("MINE.DEF",
+        "TITLE \"Sums\"\nFILE FLI\nTOTAL \"All\"\nORDER FLI:COMPANIES\n"
+        "BREAK FLI:AIRPROGRAM \"Program\"\nCOLUMN \"Miles\" @n-9, SUM FLI:MILES\n"
+        "COLUMN \"Quarters\" @n-12,.2 SUM FLI:MILES + 0.25 - FLI:BONUS\n");
+  const auto lines = text("MINE.DEF");
+  // The end of the report: the two programs' totals (labels too long for the room before the
+  // numbers take the line above) and the grand total.
+  const std::vector<std::string> end = {"Total Program AA",
+                                        "    6,208     5,459.00",
+                                        "",
+                                        "Program UA",
+                                        "        0      -499.75",
+                                        "    1,846       846.25",
+                                        "Total Program UA",
+                                        "    1,846       346.50",
+                                        "",
+                                        "All 8,054     5,805.50"};
+  ASSERT_GE(lines.size(), end.size());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(end.size()), lines.end()),
+            end);
+}
+
 // A total's label too long for the room before its first number takes the line above, whole;
 // the numbers keep their columns.
 TEST_F(ReportsTest, TotalLabelsAreShownWhole) {
