@@ -19,7 +19,9 @@ namespace {
 constexpr std::string_view kGuardedStarts = "=+-@\t\r'";
 
 bool isGuarded(std::string_view text) {
-  return !text.empty() && kGuardedStarts.find(text.front()) != std::string_view::npos;
+  // Letters and digits, the most of what starts a cell, are none of them.
+  const auto first = static_cast<unsigned char>(text.empty() ? 'a' : text.front());
+  return first < 'A' && kGuardedStarts.find(static_cast<char>(first)) != std::string_view::npos;
 }
 
 std::string guardedText(std::string_view text) {
@@ -53,7 +55,8 @@ void appendField(std::string& row, std::string_view prefix, std::string_view tex
 class RowWriter {
  public:
   static void text(std::string& row, std::string_view text) {
-    appendField(row, isGuarded(text) ? "'" : "", text);
+    using namespace std::string_view_literals;
+    appendField(row, isGuarded(text) ? "'"sv : ""sv, text);
   }
 
   // No separators, no trailing zeros after the point; whole numbers, the usual case, by
