@@ -78,6 +78,14 @@ std::unique_ptr<ReportData> ReportData::open(const DatabaseFile& entry, const st
 
 std::optional<Problem> ReportData::readInOrder(const std::vector<uint32_t>& order,
                                                const std::function<void(const uint8_t*)>& take) {
+  // In the file's order already (a report without a key): read one after another.
+  if (std::is_sorted(order.begin(), order.end())) {
+    for (const uint32_t n : order) {
+      if (!file_->get(n)) return unreadable(n);
+      take(buffer_.data());
+    }
+    return std::nullopt;
+  }
   // Records scattered over a large file, read in the key's order, are each a walk to a page of
   // their own; read by the stretch in the file's order they are mostly next to the one before.
   const size_t length = buffer_.size();
