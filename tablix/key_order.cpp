@@ -47,11 +47,21 @@ void copyWords(uint8_t* to, const uint8_t* from, size_t words) {
 
 // Filling the entries of a large report page by page costs a fault per page: ask for large
 // pages over the room made for them (a hint; the system may refuse it).
-void askForLargePages(void* room, size_t bytes) {
+void adviseWholePages(void* room, size_t bytes, int advice) {
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t start = (reinterpret_cast<uintptr_t>(room) + page - 1) / page * page;
   const uintptr_t end = (reinterpret_cast<uintptr_t>(room) + bytes) / page * page;
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, advice);
+}
+
+void askForLargePages(void* room, size_t bytes) {
+  adviseWholePages(room, bytes, MADV_HUGEPAGE);
+}
+
+// Gives the pages of a stretch of memory that is no longer read back to the system (they read
+// as zeros if touched again), so that what is allocated next need not add to the peak.
+void giveBack(void* room, size_t bytes) {
+  adviseWholePages(room, bytes, MADV_DONTNEED);
 }
 
 }  // namespace
@@ -188,8 +198,18 @@ class PackedEntries : public KeyOrder::Entries {
       }
       std::swap(first, second);
     }
+    // The record numbers gathered at the front of the room (each entry is read before its
+    // number is written, and the numbers take less room than the entries), the rest of the room
+    // given back before the order is allocated: the sort's peak stays the entries' own.
+    uint8_t* room = reinterpret_cast<uint8_t*>(entries_.data());
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t number = recordNumberAt(first + i * stride + keyBytes.size());
+      std::memcpy(room + i * sizeof number, &number, sizeof number);
+    }
+    const size_t numbers = n * sizeof(uint32_t);
+    giveBack(room + numbers, entries_.size() * sizeof(Entry) - numbers);
     out.resize(n);
-    for (size_t i = 0; i < n; ++i) out[i] = recordNumberAt(first + i * stride + keyBytes.size());
+    std::memcpy(out.data(), room, numbers);
     return true;
   }
 

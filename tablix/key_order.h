@@ -5,7 +5,8 @@
 // differ between entries (with the record number) fill half the packed entry or less, the
 // entries are squeezed to them and radix sorted, a byte a pass, in the room they took; else
 // they are sorted comparing word by word. Memory: the packed entries, 8 bytes for every started
-// 8 of (key length + 4), one per entry, while they are sorted.
+// 8 of (key length + 4), one per entry, while they are sorted; the radix sort gives back all
+// but the record numbers before the order is allocated.
 #pragma once
 
 #include <cstddef>

@@ -5,8 +5,10 @@
 // runs), its peak resident memory (maxrss_mb), and beside them the floor: the seconds that
 // reading the data file alone takes, in 1 MB blocks, measured before every run (floor_s, the
 // least; x_floor, the least run over it). The log is written once under the temporary folder and
-// reused by later runs. The report's grand total (for CSV: the sums over its rows) must equal the
-// sums over the entries (a million entries total billions of miles): a run that differs fails.
+// reused by later runs. WB_BENCH_TABLIX names another tablix program to measure instead (an
+// older build, to set beside this one in the same minutes). The report's grand total (for CSV: the
+// sums over its rows) must equal the sums over the entries (a million entries total billions of
+// miles): a run that differs fails.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -181,9 +183,12 @@ void ReportToAFile(benchmark::State& state, const BenchedReport& benched) {
   const uint32_t n = entries();
   Sums sums;
   const fs::path folder = prepare(n, benched, sums);
+  // The build's own program, or another build's to set beside it (WB_BENCH_TABLIX).
+  const char* other = std::getenv("WB_BENCH_TABLIX");
   const fs::path program =
-      fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "src" /
-      "tablix";
+      other ? fs::path(other)
+            : fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "src" /
+                  "tablix";
   double maxrss = 0;
   double cpu = 0;
   double floor = 0;
