@@ -94,16 +94,30 @@ void NumberPicture::formatScaled(uint64_t scaled, bool negative, char* out) cons
   fill(out, p.width - length, ' ');
   char* at = out + p.width - length;
   if (negative) *at++ = '-';
-  // Leading zeros where the number has fewer digits than the picture shows (0.05, 0).
+  // Leading zeros where the number has fewer digits than the picture shows (0.05, 0.5).
   const int zeros = whole + decimals - count;
-  int next = 0;  // the next digit of `digits` to write
-  for (int i = 0; i < whole; ++i) {
-    if (i > 0 && p.commas && (whole - i) % 3 == 0) *at++ = ',';
-    *at++ = i < zeros ? '0' : digits[next++];
+  if (zeros > 0) {
+    int next = 0;  // the next digit of `digits` to write
+    for (int i = 0; i < whole; ++i) *at++ = i < zeros ? '0' : digits[next++];
+    *at++ = '.';
+    for (int i = 0; i < decimals; ++i) *at++ = whole + i < zeros ? '0' : digits[next++];
+    return;
+  }
+  // The integer digits in groups of three from the right, the first group shorter.
+  const char* next = digits;
+  const int first = p.commas ? (whole - 1) % 3 + 1 : whole;
+  std::memcpy(at, next, static_cast<size_t>(first));
+  at += first;
+  next += first;
+  for (int i = first; i < whole; i += 3) {
+    *at++ = ',';
+    std::memcpy(at, next, 3);
+    at += 3;
+    next += 3;
   }
   if (decimals > 0) {
     *at++ = '.';
-    for (int i = 0; i < decimals; ++i) *at++ = whole + i < zeros ? '0' : digits[next++];
+    std::memcpy(at, next, static_cast<size_t>(decimals));
   }
 }
 
