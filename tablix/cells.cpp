@@ -69,10 +69,13 @@ void NumberPicture::format(double number, char* out) const {
   // A whole number times a power of ten that fits 64 bits is exact both ways: the digits are
   // the ones the long double path rounds to.
   const double magnitude = std::fabs(number);
-  if (scale_ == 0 || !(magnitude < kExactWhole) || magnitude != std::trunc(magnitude) ||
-      static_cast<uint64_t>(magnitude) > mostWhole_)
+  if (scale_ == 0 || !(magnitude < kExactWhole))
     return format(static_cast<long double>(number), out);
-  const uint64_t scaled = static_cast<uint64_t>(magnitude) * scale_;
+  // Whole when its integer is the same number (cheaper than std::trunc, a call here).
+  const auto whole = static_cast<uint64_t>(magnitude);
+  if (static_cast<double>(whole) != magnitude || whole > mostWhole_)
+    return format(static_cast<long double>(number), out);
+  const uint64_t scaled = whole * scale_;
   if (scaled == 0 && picture_.blankZero) return fill(out, picture_.width, ' ');
   formatScaled(scaled, number < 0 && scaled != 0, out);
 }

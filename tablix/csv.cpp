@@ -62,10 +62,10 @@ class RowWriter {
   // No separators, no trailing zeros after the point; whole numbers, the usual case, by
   // std::to_chars.
   static void number(std::string& row, double value) {
-    if (value == std::trunc(value) && std::fabs(value) < kWholeByDigits) {
+    const auto whole = std::fabs(value) < kWholeByDigits ? static_cast<int64_t>(value) : 0;
+    if (std::fabs(value) < kWholeByDigits && static_cast<double>(whole) == value) {
       char digits[24];
       // -0 is written 0.
-      const auto whole = static_cast<int64_t>(value);
       row.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
       return;
     }

@@ -123,8 +123,8 @@ class BodyWriter {
   // only, its sums are kept in integers, which is cheaper and gives the same figures; its first
   // other value turns them into long doubles, from where they go on as before.
   void add(size_t c, double v) {
-    if (wholeOnly_[c] && std::fabs(v) < kExactWhole && v == std::trunc(v)) {
-      const auto whole = static_cast<int64_t>(v);
+    const auto whole = std::fabs(v) < kExactWhole ? static_cast<int64_t>(v) : 0;
+    if (wholeOnly_[c] && std::fabs(v) < kExactWhole && static_cast<double>(whole) == v) {
       for (auto& level : wholeSums_) level[c] += whole;
       return;
     }
