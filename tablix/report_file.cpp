@@ -120,9 +120,7 @@ void ReportFile::flush() {
   }
   // The disk starts on each block at once rather than on the whole report at commit(), whose
   // flush then waits for little more than the last block.
-  if (done > 0)
-    ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(done),
-                      SYNC_FILE_RANGE_WRITE);
+  if (done > 0) files_->startWriting(fd_, static_cast<off_t>(written_), static_cast<off_t>(done));
   written_ += done;
   buffer_.clear();
 }
