@@ -82,6 +82,10 @@ class DataFile {
   bool isOpen() const;
 
   Status get(uint32_t recordNumber);
+  // Asks the memory for a record that get() reads soon: a reader that takes records scattered
+  // over a large file (in some key's order) need not wait for each in turn. Changes nothing;
+  // a number that is no record is ignored.
+  void prefetch(uint32_t recordNumber) const;
   // The first record (in record-number order) whose key value equals the buffer's.
   Status get(Key key);
   Status add();

@@ -32,6 +32,15 @@ void DataFile::entryOf(int key, const uint8_t* record, uint32_t recordNumber, ui
   setEntryRecordNumber(out, keyEntryLength(decl_, k), recordNumber);
 }
 
+void DataFile::prefetch(uint32_t recordNumber) const {
+  if (mode_ == Mode::Closed || recordNumber == 0 || recordNumber > state_->info.counters.slots)
+    return;
+  // A slot may straddle two cache lines. A prefetch never faults, whatever the mapping holds.
+  const uint8_t* p = slot(recordNumber);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + state_->slotLength() - 1);
+}
+
 Status DataFile::get(uint32_t recordNumber) {
   if (Status s = ensureOpen(); !s) return finish(s);
   return finish(readRecord(recordNumber));
