@@ -39,6 +39,7 @@
 namespace wb::store {
 
 struct Counters;
+struct JournalEntry;
 
 // What DataFile::repair did.
 struct RepairReport {
@@ -158,7 +159,13 @@ class DataFile {
   Status ensureOpen();
   Status beginWrite();
   void endWrite();
+  // The journal's changes that the records may not show yet, in order (see data_header.h).
+  std::vector<JournalEntry> journalRun() const;
   Status replayJournal();
+  void overlayJournal();
+  // Flushes the whole file: every change written so far is then durable in place, and its
+  // journal entry free.
+  Status checkpoint();
   Status reopenAfterFailure();
   Status writeChange(uint32_t recordNumber, const std::vector<uint8_t>& image,
                      const Counters& counters);

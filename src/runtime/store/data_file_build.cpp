@@ -37,8 +37,12 @@ Status DataFile::rebuildRecords() {
   // Records past the count are never cut away: only a repair, which keeps them, mends that.
   if (st.recordsBeyondCount()) return Status(kDamagedFile);
   const uint32_t slotLength = st.slotLength();
-  // The journal has been replayed at open: cleared, flushed with the new counters below. (Should
-  // the counters reach the disk first, the entries left are older than them, and stale.)
+  // The journal is cleared, flushed with the new counters below. (Should the counters reach the
+  // disk first, the entries left are older than them, and stale.) The changes it holds are made
+  // durable in place first: a build may come in the middle of a session.
+  if (st.checkpoint != st.info.counters.stamp) {
+    if (Status s = checkpoint(); !s) return s;
+  }
   std::vector<uint8_t> zeros(kJournalSlots * journalSlotLength(slotLength), 0);
   if (Status s = st.data.write(zeros.data(), zeros.size(), st.journalStart()); !s) return s;
 
