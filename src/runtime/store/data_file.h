@@ -12,7 +12,8 @@
 // Opening: open() is exclusive (a lock that a second exclusive opener, in this process or
 // another, meets as kAccessDenied); share() opens for reading and writing without holding the
 // lock between operations (each write takes it briefly); openReadOnly() is for readers such as
-// the report writer, which read while the owner holds its lock. A record operation on a closed
+// the report writer, which read while the owner holds its lock (and which, writing nothing,
+// read the changes the journal holds over the records in place). A record operation on a closed
 // file opens it again the way it was last opened (shared when never opened).
 //
 // An open that answers kKeyFileMustBeRebuilt leaves the file open: records can be read and
