@@ -43,9 +43,9 @@ ReportFile::~ReportFile() {
 }
 
 void ReportFile::discard() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) files_->close(fd_);
   fd_ = -1;
-  if (!named_.empty()) ::unlink(named_.c_str());
+  if (!named_.empty()) files_->remove(named_);
   named_.clear();
 }
 
@@ -57,13 +57,13 @@ bool ReportFile::create(const std::string& path, std::string& error) {
   lines_ = 0;
   buffer_.clear();
   // A file without a name vanishes with the process, however it ends.
-  fd_ = ::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  fd_ = files_->open(folderOf(path), O_TMPFILE | O_WRONLY);
   // Where the file system has no such files, a hidden name that a failure removes.
   const bool unnamedRefused =
       fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
   for (int attempt = 0; unnamedRefused && fd_ < 0 && attempt < kNameTries; ++attempt) {
     const std::string name = temporaryName(path, attempt);
-    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    fd_ = files_->open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY);
     if (fd_ >= 0)
       named_ = name;
     else if (errno != EEXIST)
@@ -94,8 +94,7 @@ void ReportFile::line(std::string_view text) {
 void ReportFile::flush() {
   size_t done = 0;
   while (done < buffer_.size() && errno_ == 0) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = files_->write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n <= 0) {
       errno_ = n < 0 ? errno : ENOSPC;
       break;
@@ -108,11 +107,9 @@ void ReportFile::flush() {
 
 bool ReportFile::nameTheFile() {
   if (!named_.empty()) return true;
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     const std::string name = temporaryName(target_, attempt);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-        ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+    if (files_->name(fd_, name) == 0) {
       named_ = name;
       return true;
     }
@@ -128,14 +125,17 @@ bool ReportFile::commit(std::string& error) {
     return false;
   }
   flush();
-  if (errno_ == 0 && ::fsync(fd_) != 0) errno_ = errno;
-  if (errno_ == 0 && nameTheFile() && ::rename(named_.c_str(), target_.c_str()) == 0)
-    named_.clear();
-  else if (errno_ == 0)
-    errno_ = errno;
-  if (::close(fd_) != 0 && errno_ == 0) errno_ = errno;
+  if (errno_ == 0 && files_->sync(fd_) != 0) errno_ = errno;
+  // Named before it is closed (a file without a name goes with its descriptor), closed before it
+  // takes the target's name: a close that fails leaves the old file as it was.
+  if (errno_ == 0) nameTheFile();
+  if (files_->close(fd_) != 0 && errno_ == 0) errno_ = errno;
   fd_ = -1;
-  if (errno_ == 0) return true;
+  if (errno_ == 0 && files_->rename(named_, target_) != 0) errno_ = errno;
+  if (errno_ == 0) {
+    named_.clear();
+    return true;
+  }
   discard();
   error = causeOf(errno_);
   return false;

@@ -8,11 +8,13 @@
 #include <string_view>
 
 #include "tablix/line_sink.h"
+#include "tablix/report_file_system.h"
 
 namespace wb::tablix {
 
 class ReportFile : public LineSink {
  public:
+  explicit ReportFile(ReportFileSystem& files = systemReportFiles()) : files_(&files) {}
   ~ReportFile() override;  // without commit(): the report is thrown away
   // Opens the new file beside `path`; false with the reason in `error` when it cannot be.
   bool create(const std::string& path, std::string& error);
@@ -30,6 +32,7 @@ class ReportFile : public LineSink {
   bool nameTheFile();
   void discard();
 
+  ReportFileSystem* files_;
   int fd_ = -1;
   int errno_ = 0;
   std::string target_;

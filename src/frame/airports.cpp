@@ -31,8 +31,8 @@ const geo::AirportTable& knownAirports() {
   if (!state.table) {
     std::filesystem::path file = state.file;
     if (file.empty()) {
-      const auto found = screen::locateHelpFile(kAirportFileName);
-      file = found ? *found : std::filesystem::path(kAirportFileName);
+      const auto found = screen::locateHelpFile(geo::kAirportFileName);
+      file = found ? *found : std::filesystem::path(geo::kAirportFileName);
     }
     state.table = std::make_unique<geo::AirportTable>(geo::AirportTable::read(file));
   }
@@ -55,8 +55,8 @@ std::string pairMessage(std::string_view from, std::string_view to) {
     loaded().problemTold = true;
     return "Airport file missing or bad";
   }
-  const geo::Airport* a = table.find(from);
-  const geo::Airport* b = table.find(to);
+  const auto a = table.find(from);
+  const auto b = table.find(to);
   if (!a || !b) return {};
   return pc::utf8ToCp437(std::string(a->city) + " - " + std::string(b->city));
 }

@@ -8,12 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "geo/airport_file.h"
 #include "geo/airport_table.h"
 
 namespace wb::frame {
-
-// The airport file's name; it is looked for where the help files are.
-inline constexpr std::string_view kAirportFileName = "AIRPORTS.TSV";
 
 // The table; empty (with its problem) when the file is missing or damaged.
 const geo::AirportTable& knownAirports();

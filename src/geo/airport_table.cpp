@@ -1,57 +1,55 @@
 #include "geo/airport_table.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <array>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+
+#include "geo/airport_file.h"
+#include "geo/airport_text.h"
 
 namespace wb::geo {
 namespace {
 
-constexpr size_t kCodeLength = 3;
-constexpr size_t kColumns = 6;
-constexpr char kComment = '#';
+using namespace airport_file;
 
-bool isCode(std::string_view code) {
-  return code.size() == kCodeLength &&
-         std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+uint32_t number(const char* at, size_t bytes) {
+  uint32_t value = 0;
+  for (size_t i = bytes; i-- > 0;) value = value << 8 | uint8_t(at[i]);
+  return value;
+}
+
+bool capitals(const char* at, size_t length) {
+  return std::all_of(at, at + length, [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 // A code as one number in the code's own order, so the search compares integers.
-uint32_t packed(std::string_view code) {
+uint32_t packed(const char* code) {
   return uint32_t(uint8_t(code[0])) << 16 | uint32_t(uint8_t(code[1])) << 8 | uint8_t(code[2]);
 }
 
-// Degrees are written in millionths, as whole numbers: reading integers keeps loading the table
-// cheap, and a millionth of a degree is a tenth of a metre.
-constexpr double kMicrodegree = 1e-6;
+constexpr double kDegreesPerMillionth = 1.0 / kMillionths;
 
-std::optional<double> degrees(std::string_view text, int32_t limit) {
-  // By hand: the standard reader's care for every integer type costs more than the rest of a
-  // line. At most ten digits, so the sum cannot overflow before the limit is checked.
-  constexpr size_t kMaxDigits = 10;
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  if (text.empty() || text.size() > kMaxDigits) return std::nullopt;
-  int64_t millionths = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    millionths = millionths * 10 + (c - '0');
+// Why the record does not fit, or nullptr.
+const char* recordProblem(const char* r, const char* previous, uint64_t poolLength) {
+  if (!capitals(r + kCodeAt, kCodeLength)) return "no airport code";
+  if (previous && packed(previous + kCodeAt) >= packed(r + kCodeAt)) return "code out of order";
+  if (!capitals(r + kCountryAt, kCountryLength)) return "no country code";
+  if (std::any_of(r + kZeroAt, r + kZeroAt + kZeroLength, [](char c) { return c != 0; })) {
+    return "not zero where it must be";
   }
-  if (millionths > int64_t(limit) * 1'000'000) return std::nullopt;
-  return static_cast<double>(negative ? -millionths : millionths) * kMicrodegree;
-}
-
-// The columns of one line; false when there are not exactly kColumns.
-bool split(std::string_view line, std::array<std::string_view, kColumns>& columns) {
-  size_t n = 0;
-  for (;;) {
-    const size_t tab = line.find('\t');
-    if (n == kColumns) return false;
-    columns[n++] = line.substr(0, tab);
-    if (tab == std::string_view::npos) break;
-    line.remove_prefix(tab + 1);
+  const uint64_t textEnd = uint64_t(number(r + kTextAt, 4)) + number(r + kNameLengthAt, 2) +
+                           number(r + kCityLengthAt, 2);
+  if (textEnd > poolLength) return "name or city outside the file";
+  const auto lat = int32_t(number(r + kLatitudeAt, 4)), lon = int32_t(number(r + kLongitudeAt, 4));
+  if (lat < -kLatitudeLimit || lat > kLatitudeLimit || lon < -kLongitudeLimit ||
+      lon > kLongitudeLimit) {
+    return "latitude or longitude out of range";
   }
-  return n == kColumns;
+  return nullptr;
 }
 
 }  // namespace
@@ -62,64 +60,123 @@ AirportTable AirportTable::failed(std::string why) {
   return table;
 }
 
-AirportTable AirportTable::read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  std::string text;
-  if (in) {
-    text.resize(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+AirportTable AirportTable::checked(std::unique_ptr<char[]> bytes, size_t size) {
+  const char* b = bytes.get();
+  if (size >= kSignature.size() && std::string_view(b, kSignature.size()) != kSignature) {
+    return failed("not an airport file");
   }
-  if (!in) return failed(file.string() + ": cannot be read");
-  AirportTable table = parse(std::move(text));
-  if (!table.problem_.empty()) table.problem_ = file.string() + ": " + table.problem_;
-  return table;
-}
-
-AirportTable AirportTable::parse(std::string text) {
-  AirportTable table;
-  table.text_ = std::make_unique<const std::string>(std::move(text));
-  std::string_view rest = *table.text_;
-  // About the shipped file's line length: most loads then never grow the arrays.
-  const size_t lines = rest.size() / 60 + 1;
-  table.airports_.reserve(lines);
-  table.keys_.reserve(lines);
-  int lineNumber = 0;
-  while (!rest.empty()) {
-    const size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == kComment) continue;
-    auto where = [lineNumber] { return "line " + std::to_string(lineNumber); };
-    std::array<std::string_view, kColumns> c;
-    if (!split(line, c)) return failed(where() + ": not " + std::to_string(kColumns) + " columns");
-    if (!isCode(c[0])) return failed(where() + ": no airport code");
-    if (!table.airports_.empty() && table.airports_.back().code >= c[0]) {
-      return failed(where() + ": " + std::string(c[0]) + " out of order");
+  if (size < kHeaderLength) return failed("too short for an airport file");
+  if (number(b + kVersionAt, 2) != kVersion) {
+    return failed("layout version " + std::to_string(number(b + kVersionAt, 2)) + ", not " +
+                  std::to_string(kVersion));
+  }
+  if (number(b + kRecordLengthAt, 2) != kRecordLength) return failed("records of a wrong length");
+  const uint32_t count = number(b + kCountAt, 4);
+  const uint64_t poolLength = number(b + kPoolLengthAt, 4);
+  const uint64_t expected = kHeaderLength + uint64_t(count) * kRecordLength + poolLength;
+  if (expected != size) {
+    return failed(std::to_string(size) + " bytes, where its header gives " +
+                  std::to_string(expected));
+  }
+  if (count == 0) return failed("no airports");
+  const char* records = b + kHeaderLength;
+  for (size_t i = 0; i < count; ++i) {
+    const char* r = records + i * kRecordLength;
+    if (const char* why = recordProblem(r, i ? r - kRecordLength : nullptr, poolLength)) {
+      return failed("airport " + std::to_string(i + 1) + ": " + why);
     }
-    const auto lat = degrees(c[4], 90), lon = degrees(c[5], 180);
-    if (!lat || !lon) return failed(where() + ": no latitude and longitude");
-    table.airports_.push_back({c[0], c[1], c[2], c[3], {*lat, *lon}});
-    table.keys_.push_back(packed(c[0]));
   }
-  if (table.airports_.empty()) return failed("no airports");
+  AirportTable table;
+  table.pool_ = records + size_t(count) * kRecordLength;
+  table.count_ = count;
+  table.bytes_ = std::move(bytes);
   return table;
 }
 
-const Airport* AirportTable::find(std::string_view code) const {
+AirportTable AirportTable::read(const std::filesystem::path& file) {
+  auto fail = [&file](const std::string& why) { return failed(file.string() + ": " + why); };
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("cannot be read");
+  struct stat info {};
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  std::string problem;
+  if (::fstat(fd, &info) != 0) {
+    problem = "cannot be read";
+  } else if (S_ISDIR(info.st_mode)) {
+    problem = "is a folder";
+  } else if (!S_ISREG(info.st_mode) || uint64_t(info.st_size) > kLongestFile) {
+    problem = "not an airport file";
+  } else {
+    size = size_t(info.st_size);
+    bytes = std::make_unique_for_overwrite<char[]>(size);
+    for (size_t done = 0; done < size && problem.empty();) {
+      const ssize_t n = ::read(fd, bytes.get() + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) problem = "cannot be read";
+      done += n > 0 ? size_t(n) : 0;
+    }
+  }
+  ::close(fd);
+  if (!problem.empty()) return fail(problem);
+  AirportTable table = checked(std::move(bytes), size);
+  if (!table.problem_.empty()) return fail(table.problem_);
+  return table;
+}
+
+AirportTable AirportTable::load(std::string_view file) {
+  auto bytes = std::make_unique_for_overwrite<char[]>(file.size());
+  std::copy(file.begin(), file.end(), bytes.get());
+  return checked(std::move(bytes), file.size());
+}
+
+AirportTable AirportTable::parse(std::string_view text) {
+  std::string problem;
+  const std::string file = airportFileOfText(text, problem);
+  return problem.empty() ? load(file) : failed(problem);
+}
+
+const char* AirportTable::record(size_t i) const {
+  return bytes_.get() + kHeaderLength + i * kRecordLength;
+}
+
+uint32_t AirportTable::key(size_t i) const {
+  return packed(record(i) + kCodeAt);
+}
+
+Airport AirportTable::airport(size_t i) const {
+  const char* r = record(i);
+  const char* name = pool_ + number(r + kTextAt, 4);
+  const size_t nameLength = number(r + kNameLengthAt, 2);
+  return {{r + kCodeAt, kCodeLength},
+          {name, nameLength},
+          {name + nameLength, number(r + kCityLengthAt, 2)},
+          {r + kCountryAt, kCountryLength},
+          {int32_t(number(r + kLatitudeAt, 4)) * kDegreesPerMillionth,
+           int32_t(number(r + kLongitudeAt, 4)) * kDegreesPerMillionth}};
+}
+
+std::optional<Airport> AirportTable::find(std::string_view code) const {
   const size_t last = code.find_last_not_of(' ');
   code = last == std::string_view::npos ? std::string_view() : code.substr(0, last + 1);
-  if (!isCode(code)) return nullptr;
-  const uint32_t key = packed(code);
-  const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
-  return it != keys_.end() && *it == key ? &airports_[size_t(it - keys_.begin())] : nullptr;
+  if (code.size() != kCodeLength || !capitals(code.data(), kCodeLength)) return std::nullopt;
+  const uint32_t wanted = packed(code.data());
+  size_t low = 0, high = count_;  // the code, if anywhere, is in [low, high)
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (key(middle) < wanted) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  if (low == count_ || key(low) != wanted) return std::nullopt;
+  return airport(low);
 }
 
 std::optional<int32_t> AirportTable::miles(std::string_view from, std::string_view to) const {
-  const Airport* a = find(from);
-  const Airport* b = find(to);
+  const auto a = find(from);
+  const auto b = find(to);
   if (!a || !b) return std::nullopt;
   return flightMiles(*a, *b);
 }

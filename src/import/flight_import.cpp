@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -157,10 +158,12 @@ void sortOutDuplicates(FlightCsv& rows, const std::vector<size_t>& duplicate, Du
 // names of its data and key files join those to switch.
 Status stage(store::StagedFiles& staged, const store::FileDecl& decl, bool present, void* buffer,
              const void* records, uint32_t count, const store::BuildProgress& progress,
-             std::vector<std::string>& switched) {
-  Status s = present ? staged.copyIn(decl.fileName) : store::writeEmptyFile(decl, staged.path());
+             store::FileSystem& files, std::vector<std::string>& switched) {
+  Status s =
+      present ? staged.copyIn(decl.fileName) : store::writeEmptyFile(decl, staged.path(), files);
   if (!s) return s;
   DataFile copy(decl, buffer);
+  copy.setFileSystem(files);
   copy.setFolder(staged.path());
   s = copy.open();
   if (!s && s.code() != store::kKeyFileMustBeRebuilt) return s;
@@ -173,11 +176,20 @@ Status stage(store::StagedFiles& staged, const store::FileDecl& decl, bool prese
   return closed;
 }
 
+// Makes a folder and those above it that are missing.
+Status makeFolders(store::FileSystem& files, const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (folder.empty() || std::filesystem::is_directory(folder, ec)) return Status();
+  if (Status s = makeFolders(files, folder.parent_path()); !s) return s;
+  if (files.makeFolder(folder.string()) != 0 && errno != EEXIST) return Status::fromErrno(errno);
+  return Status();
+}
+
 }  // namespace
 
 ImportReport importFlights(std::string_view csv, const std::string& folder, ProgressLine& progress,
                            Duplicates duplicates, const std::function<void()>& stepProbe,
-                           const geo::AirportTable* airports) {
+                           const geo::AirportTable* airports, store::FileSystem& files) {
   ImportReport report;
   const auto step = [&] {
     if (stepProbe) stepProbe();
@@ -201,10 +213,9 @@ ImportReport importFlights(std::string_view csv, const std::string& folder, Prog
     report.file = file;
     return report;
   };
-  std::error_code ec;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (Status s = makeFolders(files, folder); !s) return fail(s, folder);
 
-  store::StagedFiles staged;
+  store::StagedFiles staged(files);
   staged.setStepProbe(step);
   if (Status s = staged.begin(folder, decl::stagedFileNames()); !s)
     return fail(s, folder.empty() ? "." : folder);
@@ -214,8 +225,10 @@ ImportReport importFlights(std::string_view csv, const std::string& folder, Prog
   decl::FlightsRecord fli{};
   decl::AirlinesRecord air{};
   DataFile flights(decl::FLIGHTS_DECL, &fli), airlines(decl::AIRLINES_DECL, &air);
-  flights.setFolder(folder);
-  airlines.setFolder(folder);
+  for (DataFile* file : {&flights, &airlines}) {
+    file->setFileSystem(files);
+    file->setFolder(folder);
+  }
   bool flightsPresent = false, airlinesPresent = false;
   if (Status s = hold(flights, flightsPresent); !s) return fail(s, decl::FLIGHTS_DECL.fileName);
   if (Status s = hold(airlines, airlinesPresent); !s) return fail(s, decl::AIRLINES_DECL.fileName);
@@ -241,19 +254,21 @@ ImportReport importFlights(std::string_view csv, const std::string& folder, Prog
   };
   std::vector<std::string> switched;
   if (Status s = stage(staged, decl::FLIGHTS_DECL, flightsPresent, &fli, rows.flights.data(),
-                       static_cast<uint32_t>(rows.flights.size()), writing, switched);
+                       static_cast<uint32_t>(rows.flights.size()), writing, files, switched);
       !s)
     return fail(s, decl::FLIGHTS_DECL.fileName);
   step();
   if (!added.empty()) {
     if (Status s = stage(staged, decl::AIRLINES_DECL, airlinesPresent, &air, added.data(),
-                         static_cast<uint32_t>(added.size()), {}, switched);
+                         static_cast<uint32_t>(added.size()), {}, files, switched);
         !s)
       return fail(s, decl::AIRLINES_DECL.fileName);
     step();
   }
-  if (Status s = staged.commit(switched); !s) return fail(s, decl::FLIGHTS_DECL.fileName);
-  report.flightsAdded = rows.flights.size();
+  const Status committed = staged.commit(switched);
+  report.switched = staged.switched();
+  if (report.switched) report.flightsAdded = rows.flights.size();
+  if (!committed) return fail(committed, decl::FLIGHTS_DECL.fileName);
   return report;
 }
 

@@ -20,6 +20,7 @@
 #include "import/progress_line.h"
 #include "import/text_encoding.h"
 #include "runtime/store/errors.h"
+#include "runtime/store/file_system.h"
 
 namespace wb::importer {
 
@@ -36,8 +37,11 @@ struct ImportReport {
   ProblemList problems;    // the file's bad rows
   ProblemList duplicates;  // its rows the log already holds (refused, or skipped)
   store::Status status;    // why the folder could not be written
-  std::string file;        // the data file the status is about
-  TextEncoding encoding;   // how the file's bytes were read
+  // The rows are in the log although a step after the switch failed (status): the folder's next
+  // settle, at the next start or import, puts the files in place.
+  bool switched = false;
+  std::string file;       // the data file the status is about
+  TextEncoding encoding;  // how the file's bytes were read
   size_t flightsAdded = 0;
   std::vector<std::string> companiesAdded;  // code page 437
   std::string notice;  // what the folder's settle before the import found, for the user
@@ -47,10 +51,12 @@ struct ImportReport {
 
 // stepProbe is called at every step: each progress report, each step of the switch; tests stop
 // the process there.
-// airports: to compute the miles that rows leave out.
+// airports: to compute the miles that rows leave out. files: the system calls by which the folder
+// is changed (tests put a failing disk there).
 ImportReport importFlights(std::string_view csv, const std::string& folder, ProgressLine& progress,
                            Duplicates duplicates = Duplicates::kRefuse,
                            const std::function<void()>& stepProbe = {},
-                           const geo::AirportTable* airports = nullptr);
+                           const geo::AirportTable* airports = nullptr,
+                           store::FileSystem& files = store::systemFiles());
 
 }  // namespace wb::importer

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "geo/airport_file.h"
+
 namespace wb::app {
 namespace {
 
@@ -13,7 +15,7 @@ geo::AirportTable shippedTable() {
   const char* build = std::getenv("WB_BINARY_DIR");
   EXPECT_NE(build, nullptr) << "run through ctest, which sets WB_BINARY_DIR";
   return geo::AirportTable::read(std::filesystem::path(build ? build : ".") / "share" / "wingbook" /
-                                 kAirportFile);
+                                 geo::kAirportFileName);
 }
 
 struct Outcome {
@@ -64,10 +66,10 @@ TEST(DistanceCommand, UnknownCodesAreNamedAndNothingIsPrinted) {
 }
 
 TEST(DistanceCommand, WithoutTheAirportFileSaysWhy) {
-  const Outcome run = distance("JFK", "LAX", geo::AirportTable::read("/nonexistent/AIRPORTS.TSV"));
+  const Outcome run = distance("JFK", "LAX", geo::AirportTable::read("/nonexistent/AIRPORTS.DAT"));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "wingbook: no airports known: /nonexistent/AIRPORTS.TSV: cannot be read\n");
+  EXPECT_EQ(run.err, "wingbook: no airports known: /nonexistent/AIRPORTS.DAT: cannot be read\n");
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "geo/airport_file.h"
+#include "geo/airport_text.h"
 
 namespace wb::geo {
 namespace {
@@ -12,7 +16,7 @@ namespace {
 std::filesystem::path shippedFile() {
   const char* build = std::getenv("WB_BINARY_DIR");
   EXPECT_NE(build, nullptr) << "run through ctest, which sets WB_BINARY_DIR";
-  return std::filesystem::path(build ? build : ".") / "share" / "wingbook" / "AIRPORTS.TSV";
+  return std::filesystem::path(build ? build : ".") / "share" / "wingbook" / kAirportFileName;
 }
 
 const AirportTable& shipped() {
@@ -45,8 +49,8 @@ TEST(AirportTable, PublishedAirlineDistancesToTheMile) {
 }
 
 TEST(AirportTable, ShippedFileNamesTheAirports) {
-  const Airport* jfk = shipped().find("JFK");
-  ASSERT_NE(jfk, nullptr);
+  const auto jfk = shipped().find("JFK");
+  ASSERT_TRUE(jfk);
   EXPECT_EQ(jfk->name, "John F Kennedy International Airport");
   EXPECT_EQ(jfk->city, "New York");
   EXPECT_EQ(jfk->country, "US");
@@ -64,7 +68,7 @@ TEST(AirportTable, CodesAreThreeCapitalLetters) {
       {"QQQ", false}, {"AAA", true},  {"ZZZ", false}, {"JF\tK", false},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(shipped().find(c.code) != nullptr, c.known) << "'" << c.code << "'";
+    EXPECT_EQ(shipped().find(c.code).has_value(), c.known) << "'" << c.code << "'";
   }
   EXPECT_EQ(shipped().miles("JFK", "XXX"), std::nullopt);
   EXPECT_EQ(shipped().miles("jfk", "LAX"), std::nullopt);
@@ -82,6 +86,9 @@ TEST(AirportTable, DamagedFilesLeaveTheTableEmptyAndSayWhy) {
       {"AAA\tA\tA\tUS\t1\n", "line 1: not 6 columns"},
       {"AAA\tA\tA\tUS\t1\t2\t3\n", "line 1: not 6 columns"},
       {"aaa\tA\tA\tUS\t1\t2\n", "line 1: no airport code"},
+      {"AAA\tA\tA\tU\t1\t2\n", "line 1: no country code"},
+      {"AAA\tA\tA\tus\t1\t2\n", "line 1: no country code"},
+      {"AAA\t" + std::string(65536, 'n') + "\tA\tUS\t1\t2\n", "line 1: name or city too long"},
       {good + "AAA\tA\tA\tUS\t1\t2\n", "line 2: AAA out of order"},
       {good + good, "line 2: BBB out of order"},
       {"AAA\tA\tA\tUS\t91000000\t2\n", "line 1: no latitude and longitude"},
@@ -92,9 +99,9 @@ TEST(AirportTable, DamagedFilesLeaveTheTableEmptyAndSayWhy) {
   };
   for (const Case& c : kCases) {
     const AirportTable table = AirportTable::parse(c.text);
-    EXPECT_EQ(table.problem(), c.problem) << c.text;
+    EXPECT_EQ(table.problem(), c.problem) << c.text.substr(0, 80);
     EXPECT_EQ(table.size(), 0u);
-    EXPECT_EQ(table.find("AAA"), nullptr);
+    EXPECT_EQ(table.find("AAA"), std::nullopt);
     EXPECT_EQ(table.miles("AAA", "BBB"), std::nullopt);
   }
   // A table cut short in the middle of a line is damaged too, not a shorter table.
@@ -104,21 +111,100 @@ TEST(AirportTable, DamagedFilesLeaveTheTableEmptyAndSayWhy) {
   EXPECT_EQ(AirportTable::parse("# c\r\nAAA\tA\tA\tUS\t1\t2\r\n").size(), 1u);
   // Degrees in millionths, at the limits.
   const AirportTable edges = AirportTable::parse("AAA\tA\tA\tUS\t-90000000\t180000000\n");
-  ASSERT_NE(edges.find("AAA"), nullptr);
+  ASSERT_TRUE(edges.find("AAA"));
   EXPECT_EQ(edges.find("AAA")->place.lat, -90);
   EXPECT_EQ(edges.find("AAA")->place.lon, 180);
 }
 
+// The airport file is read from a folder anyone may have written to: every damage is refused
+// with its cause, nothing is read outside the file.
+TEST(AirportTable, DamagedAirportFilesLeaveTheTableEmptyAndSayWhy) {
+  using namespace airport_file;
+  std::string problem;
+  const std::string good =
+      airportFileOfText("AAA\tA name\tA city\tUS\t1\t2\nBBB\tB name\tB city\tFR\t3\t4\n", problem);
+  ASSERT_EQ(problem, "");
+  ASSERT_EQ(AirportTable::load(good).size(), 2u);
+  ASSERT_EQ(AirportTable::load(good).find("BBB")->city, "B city");
+
+  auto set = [](std::string& file, size_t at, uint32_t value, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) file[at + i] = char(value >> (8 * i));
+  };
+  constexpr size_t kFirst = kHeaderLength, kSecond = kHeaderLength + kRecordLength;
+  struct Case {
+    const char* damage;
+    std::function<void(std::string&)> make;
+    std::string problem;
+  };
+  const std::string sizes = std::to_string(good.size() - 1) + " bytes, where its header gives " +
+                            std::to_string(good.size());
+  const Case kCases[] = {
+      {"empty", [](std::string& f) { f.clear(); }, "too short for an airport file"},
+      {"header cut", [](std::string& f) { f.resize(kHeaderLength - 1); },
+       "too short for an airport file"},
+      {"airport text", [](std::string& f) { f = "AAA\tA\tA\tUS\t1\t2\n"; }, "not an airport file"},
+      {"version", [&](std::string& f) { set(f, kVersionAt, 2, 2); }, "layout version 2, not 1"},
+      {"record length", [&](std::string& f) { set(f, kRecordLengthAt, kRecordLength + 1, 2); },
+       "records of a wrong length"},
+      {"cut short", [](std::string& f) { f.pop_back(); }, sizes},
+      {"a byte more", [](std::string& f) { f.push_back('x'); },
+       std::to_string(good.size() + 1) + " bytes, where its header gives " +
+           std::to_string(good.size())},
+      {"count too large", [&](std::string& f) { set(f, kCountAt, 0xFFFFFFFF, 4); },
+       std::to_string(good.size()) + " bytes, where its header gives " +
+           std::to_string(kHeaderLength + 0xFFFFFFFFull * kRecordLength +
+                          (good.size() - kHeaderLength - 2 * kRecordLength))},
+      {"no airports",
+       [&](std::string& f) {
+         f.resize(kHeaderLength);
+         set(f, kCountAt, 0, 4);
+         set(f, kPoolLengthAt, 0, 4);
+       },
+       "no airports"},
+      {"lower-case code", [](std::string& f) { f[kSecond + kCodeAt] = 'b'; },
+       "airport 2: no airport code"},
+      {"code twice", [](std::string& f) { f.replace(kSecond + kCodeAt, 3, "AAA"); },
+       "airport 2: code out of order"},
+      {"codes out of order", [](std::string& f) { f.replace(kFirst + kCodeAt, 3, "CCC"); },
+       "airport 2: code out of order"},
+      {"country", [](std::string& f) { f[kFirst + kCountryAt] = '\0'; },
+       "airport 1: no country code"},
+      {"not zero", [](std::string& f) { f[kFirst + kZeroAt + 2] = 1; },
+       "airport 1: not zero where it must be"},
+      {"name far outside", [&](std::string& f) { set(f, kSecond + kTextAt, 0xFFFFFFFF, 4); },
+       "airport 2: name or city outside the file"},
+      {"city past the end", [&](std::string& f) { set(f, kSecond + kCityLengthAt, 7, 2); },
+       "airport 2: name or city outside the file"},
+      {"latitude", [&](std::string& f) { set(f, kFirst + kLatitudeAt, kLatitudeLimit + 1, 4); },
+       "airport 1: latitude or longitude out of range"},
+      {"longitude",
+       [&](std::string& f) { set(f, kSecond + kLongitudeAt, uint32_t(-kLongitudeLimit - 1), 4); },
+       "airport 2: latitude or longitude out of range"},
+      {"most negative", [&](std::string& f) { set(f, kFirst + kLatitudeAt, 0x80000000, 4); },
+       "airport 1: latitude or longitude out of range"},
+  };
+  for (const Case& c : kCases) {
+    std::string file = good;
+    c.make(file);
+    const AirportTable table = AirportTable::load(file);
+    EXPECT_EQ(table.problem(), c.problem) << c.damage;
+    EXPECT_EQ(table.size(), 0u) << c.damage;
+    EXPECT_EQ(table.find("AAA"), std::nullopt) << c.damage;
+  }
+}
+
 TEST(AirportTable, MissingFileSaysSo) {
-  const AirportTable table = AirportTable::read("/nonexistent/AIRPORTS.TSV");
-  EXPECT_EQ(table.problem(), "/nonexistent/AIRPORTS.TSV: cannot be read");
-  EXPECT_EQ(table.find("JFK"), nullptr);
+  const AirportTable table = AirportTable::read("/nonexistent/AIRPORTS.DAT");
+  EXPECT_EQ(table.problem(), "/nonexistent/AIRPORTS.DAT: cannot be read");
+  EXPECT_EQ(table.find("JFK"), std::nullopt);
+  const auto folder = std::filesystem::temp_directory_path();
+  EXPECT_EQ(AirportTable::read(folder).problem(), folder.string() + ": is a folder");
 }
 
 TEST(AirportTable, MovedTableKeepsItsAirports) {
   AirportTable first = AirportTable::parse("AAA\tA name\tA city\tUS\t1\t2\n");
   const AirportTable moved = std::move(first);
-  ASSERT_NE(moved.find("AAA"), nullptr);
+  ASSERT_TRUE(moved.find("AAA"));
   EXPECT_EQ(moved.find("AAA")->name, "A name");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/airports.h"
+#include "geo/airport_text.h"
 #include "log/entry_form.h"
 #include "log/log_fixture.h"
 #include "runtime/store/data_header.h"
@@ -69,13 +70,16 @@ inline void writePairs(const std::string& folder, const std::vector<Pair>& pairs
 
 // A few airports of the shipped table, in a file of the folder that the forms then read.
 inline void useAirports(const std::string& folder) {
-  const std::string file = folder + "/AIRPORTS.TSV";
-  std::ofstream(file, std::ios::binary)
-      << "BOS\tLogan International Airport\tBoston\tUS\t42364300\t-71005203\n"
-         "JFK\tJohn F Kennedy International Airport\tNew York\tUS\t40639447\t-73779317\n"
-         "LAX\tLos Angeles International Airport\tLos Angeles\tUS\t33942501\t-118407997\n"
-         "ORD\tChicago O'Hare International Airport\tChicago\tUS\t41978600\t-87904800\n"
-         "ZRH\tZurich Airport\tZ\xC3\xBCrich\tCH\t47458056\t8548056\n";
+  const std::string file = folder + "/" + geo::kAirportFileName;
+  std::string problem;
+  std::ofstream(file, std::ios::binary) << geo::airportFileOfText(
+      "BOS\tLogan International Airport\tBoston\tUS\t42364300\t-71005203\n"
+      "JFK\tJohn F Kennedy International Airport\tNew York\tUS\t40639447\t-73779317\n"
+      "LAX\tLos Angeles International Airport\tLos Angeles\tUS\t33942501\t-118407997\n"
+      "ORD\tChicago O'Hare International Airport\tChicago\tUS\t41978600\t-87904800\n"
+      "ZRH\tZurich Airport\tZ\xC3\xBCrich\tCH\t47458056\t8548056\n",
+      problem);
+  ASSERT_EQ(problem, "");
   frame::useAirportFile(file);
 }
 
@@ -97,7 +101,7 @@ std::vector<Record> allRecords(store::DataFile& file, Record& buffer) {
 class EntryTest : public LogTest {
  protected:
   // No airport file unless the test lays one.
-  EntryTest() { frame::useAirportFile("/nonexistent/AIRPORTS.TSV"); }
+  EntryTest() { frame::useAirportFile("/nonexistent/AIRPORTS.DAT"); }
   ~EntryTest() override {
     run_.reset();
     decl::AIRLINES.close();

@@ -55,10 +55,17 @@ TEST_F(PairCities, TheMessageLineNamesBothCitiesOfKnownAirports) {
 }
 
 TEST_F(PairCities, AMissingOrDamagedAirportFileIsToldOnceAndNothingIsComputed) {
-  for (const char* text : {"", "JFK\tJohn F Kennedy\tNew York\tUS\t40639447\n"}) {
+  std::string problem;
+  const std::string good = geo::airportFileOfText(
+      "JFK\tJohn F Kennedy\tNew York\tUS\t40639447\t-73779317\n"
+      "LAX\tLos Angeles\tLos Angeles\tUS\t33942501\t-118407997\n",
+      problem);
+  ASSERT_EQ(problem, "");
+  // Empty, and cut short by a byte.
+  for (const std::string& bytes : {std::string(), good.substr(0, good.size() - 1)}) {
     auto& s = newEntry();
-    const std::string file = folder_.path() + "/AIRPORTS.TSV";
-    std::ofstream(file) << text;
+    const std::string file = folder_.path() + "/" + geo::kAirportFileName;
+    std::ofstream(file, std::ios::binary) << bytes;
     frame::useAirportFile(file);
     typeAirports("jfk", "lax");
     EXPECT_EQ(formMessage(), "  Airport file missing or bad ") << s.dump();

@@ -1,18 +1,26 @@
 // Where a report to a file may go: the files the report reads and the log needs are refused
 // however they are named, another file is replaced only after a Y, and the file takes its name
 // only when the report is complete.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
 #include "runtime/pc/keys.h"
 #include "runtime/screen/help.h"
+#include "tablix/cause.h"
 #include "tablix/log_fixture.h"
+#include "tablix/report_file_system.h"
 #include "tablix/run_report.h"
 
 namespace wb::tablix {
@@ -159,6 +167,112 @@ TEST_F(ReportFileTest, AnUnfinishedReportLeavesTheOldFileAsItWas) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(read("NOTES.TXT"), "the user's own notes\n");
   EXPECT_EQ(folderFiles(), before);
+}
+
+// The system's calls, but for one that fails as a failing disk would (-1 with the error, and
+// nothing done), and writes that take at most a few bytes at a time, as a full or slow disk may.
+// Calls are counted from 1; a file system without files without a name refuses O_TMPFILE
+// before the count.
+class FailingReportFiles : public ReportFileSystem {
+ public:
+  FailingReportFiles(uint64_t failAt, int error, bool unnamedFiles)
+      : failAt_(failAt), error_(error), unnamedFiles_(unnamedFiles) {}
+  uint64_t calls() const { return calls_; }
+
+  int open(const std::string& path, int flags) override {
+    if ((flags & O_TMPFILE) == O_TMPFILE && !unnamedFiles_) return refuse(EOPNOTSUPP);
+    return failNow() ? -1 : system().open(path, flags);
+  }
+  ssize_t write(int fd, const void* data, size_t length) override {
+    return failNow() ? -1 : system().write(fd, data, std::min(length, kMostWritten));
+  }
+  int sync(int fd) override { return failNow() ? -1 : system().sync(fd); }
+  int name(int fd, const std::string& path) override {
+    return failNow() ? -1 : system().name(fd, path);
+  }
+  int rename(const std::string& from, const std::string& to) override {
+    return failNow() ? -1 : system().rename(from, to);
+  }
+  int remove(const std::string& path) override { return failNow() ? -1 : system().remove(path); }
+  // A close that fails has still closed the descriptor, as close(2) has.
+  int close(int fd) override {
+    return failNow() ? (system().close(fd), refuse(error_)) : system().close(fd);
+  }
+
+ private:
+  static constexpr size_t kMostWritten = 4096;
+  static ReportFileSystem& system() { return systemReportFiles(); }
+  static int refuse(int error) {
+    errno = error;
+    return -1;
+  }
+  bool failNow() {
+    if (++calls_ != failAt_) return false;
+    errno = error_;
+    return true;
+  }
+
+  uint64_t calls_ = 0, failAt_;
+  int error_;
+  bool unnamedFiles_;
+};
+
+// A report written over a disk that fails one call, the 1st, the 2nd, ... in turn, with each of
+// EIO, ENOSPC and EROFS, with and without files without a name, over a file that exists and
+// one that does not: the old file stays as it was or the new one is whole, a failure is told in
+// words, and nothing is left beside the file. WB_LONG_POWER=1 writes a longer report, of more
+// calls.
+TEST_F(ReportFileTest, AFailingDiskLeavesTheOldFileOrTheWholeNewOneAndSaysWhy) {
+  const char* longRun = std::getenv("WB_LONG_POWER");
+  // The long report crosses the block that is written before the end.
+  const int lines = longRun && std::string(longRun) == "1" ? 9000 : 500;
+  const std::string line(120, 'x');
+  std::string whole;
+  for (int i = 0; i < lines; ++i) whole += std::to_string(i) + line + "\n";
+  const std::string old = read("NOTES.TXT");
+  struct Case {
+    const char* target;
+    bool unnamedFiles;
+  };
+  const Case cases[] = {
+      {"NOTES.TXT", true}, {"NOTES.TXT", false}, {"NEW.TXT", true}, {"NEW.TXT", false}};
+  int points = 0, failed = 0;
+  for (const Case& c : cases) {
+    for (const int error : {EIO, ENOSPC, EROFS}) {
+      for (uint64_t call = 1;; ++call) {
+        SCOPED_TRACE(std::string(c.target) + (c.unnamedFiles ? "" : " (no unnamed files)") +
+                     ": call " + std::to_string(call) + " fails with " + std::strerror(error));
+        const std::set<std::string> before = folderFiles();
+        FailingReportFiles disk(call, error, c.unnamedFiles);
+        std::string problem;
+        bool written;
+        {
+          ReportFile file(disk);
+          written = file.create(c.target, problem);
+          for (int i = 0; written && i < lines; ++i) file.line(std::to_string(i) + line);
+          written = written && file.commit(problem);
+        }
+        if (disk.calls() < call) {
+          ASSERT_TRUE(written) << problem;
+          ASSERT_EQ(read(c.target), whole);
+          fs::remove(c.target);
+          if (c.target == std::string("NOTES.TXT")) write("NOTES.TXT", old);
+          break;
+        }
+        ++points;
+        ASSERT_FALSE(written) << "a failed call reported as a report written";
+        ++failed;
+        EXPECT_EQ(problem, causeOf(error));
+        EXPECT_EQ(folderFiles(), before) << "something left beside the file";
+        if (c.target == std::string("NOTES.TXT")) {
+          ASSERT_EQ(read("NOTES.TXT"), old) << "the old file changed";
+        }
+        if (HasFailure()) return;
+      }
+    }
+  }
+  EXPECT_GT(failed, 0);
+  std::printf("%d failure points over a report of %d lines\n", points, lines);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ int runDistance(const std::string& from, const std::string& to, const geo::Airpo
     err << "wingbook: no airports known: " << table.problem() << "\n";
     return 1;
   }
-  const geo::Airport* ends[] = {table.find(capitals(from)), table.find(capitals(to))};
+  const std::optional<geo::Airport> ends[] = {table.find(capitals(from)), table.find(capitals(to))};
   const std::string* given[] = {&from, &to};
   bool known = true;
   for (int k = 0; k < 2; ++k) {
@@ -29,7 +29,7 @@ int runDistance(const std::string& from, const std::string& to, const geo::Airpo
     known = false;
   }
   if (!known) return 1;
-  for (const geo::Airport* a : ends) {
+  for (const auto& a : ends) {
     out << a->code << "  " << a->name << ", " << a->city << ", " << a->country << "\n";
   }
   out << geo::flightMiles(*ends[0], *ends[1]) << " miles\n";

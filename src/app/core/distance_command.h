@@ -8,9 +8,6 @@
 
 namespace wb::app {
 
-// The airport file's name in the share folder.
-inline constexpr const char* kAirportFile = "AIRPORTS.TSV";
-
 // Prints each airport (code, name, city, country) on a line of its own and then the miles:
 //   JFK  John F Kennedy International Airport, New York, US
 //   LAX  Los Angeles International Airport, Los Angeles, US

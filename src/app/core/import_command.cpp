@@ -10,8 +10,9 @@
 #include <iterator>
 
 #include "app/core/command_line.h"
-#include "app/core/distance_command.h"
 #include "app/core/new_folder.h"
+#include "geo/airport_file.h"
+#include "geo/airport_table.h"
 #include "import/flight_import.h"
 #include "runtime/store/error_words.h"
 
@@ -29,7 +30,7 @@ std::string plural(size_t n, std::string_view one, std::string_view many) {
 }  // namespace
 
 int runImport(const std::string& file, const std::string& folder, std::ostream& err,
-              pc::TimeSource& clock, importer::Duplicates duplicates) {
+              pc::TimeSource& clock, importer::Duplicates duplicates, store::FileSystem& files) {
   std::ifstream in(file, std::ios::binary);
   if (!in || std::filesystem::is_directory(file)) {
     err << kCommand << file << ": cannot be read: " << std::strerror(in ? EISDIR : errno) << "\n";
@@ -46,9 +47,10 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
       },
       "Importing");
   // Rows may leave a flight's miles out: they are computed from its airports.
-  const geo::AirportTable airports = geo::AirportTable::read(installedShareFolder() / kAirportFile);
+  const geo::AirportTable airports =
+      geo::AirportTable::read(installedShareFolder() / geo::kAirportFileName);
   const importer::ImportReport report =
-      importer::importFlights(csv, folder, progress, duplicates, {}, &airports);
+      importer::importFlights(csv, folder, progress, duplicates, {}, &airports, files);
   progress.finish();
   if (!report.notice.empty()) err << kCommand << shownFolder << ": " << report.notice << "\n";
   if (const std::string how = importer::describe(report.encoding); !how.empty()) {
@@ -70,10 +72,16 @@ int runImport(const std::string& file, const std::string& folder, std::ostream& 
     return 1;
   }
   if (!report.status.ok()) {
-    err << kCommand << "cannot import into " << shownFolder << ": " << report.file << ": "
-        << report.status.text();
+    err << kCommand << (report.switched ? "cannot finish the import into " : "cannot import into ")
+        << shownFolder << ": " << report.file << ": " << report.status.text();
     if (report.status.cause() != 0) err << " (" << store::errorWords(report.status.cause()) << ")";
-    err << "; nothing was imported\n";
+    // After the switch the rows are in: the folder's next settle finishes what it left.
+    if (report.switched)
+      err << "; the " << plural(report.flightsAdded, "entry is", "entries are")
+          << " in the log: the next start of Wingbook there (or the next import) finishes the "
+             "switch\n";
+    else
+      err << "; nothing was imported\n";
     return 1;
   }
   err << kCommand << plural(report.flightsAdded, "entry", "entries") << " imported into "

@@ -16,6 +16,7 @@
 #include "app/core/new_folder.h"
 #include "frame/procedures.h"
 #include "frame/startup.h"
+#include "geo/airport_file.h"
 #include "log/entry_form.h"
 #include "log/flight_log.h"
 #include "log/posting.h"
@@ -115,7 +116,7 @@ int wingbookMain(std::span<const std::string> args) {
     }
     case RunMode::kDistance: {
       const geo::AirportTable table =
-          geo::AirportTable::read(installedShareFolder() / kAirportFile);
+          geo::AirportTable::read(installedShareFolder() / geo::kAirportFileName);
       return runDistance(line.operands[0], line.operands[1], table, std::cout, std::cerr);
     }
     case RunMode::kUsageError:

@@ -84,6 +84,9 @@ class StagedFiles {
   // Switches the named staged files into the folder as one unit; names not among the own
   // names, and files of the folder that are symbolic links, are refused (kAccessDenied).
   Status commit(std::span<const std::string> names);
+  // True once commit() has written the intent record: the switch is made even when commit()
+  // then fails, and the next settle finishes what it left.
+  bool switched() const { return committed_; }
 
   // Called between the steps of a commit; tests stop the process there.
   void setStepProbe(std::function<void()> probe) { probe_ = std::move(probe); }

@@ -1,8 +1,10 @@
 // Runs the real wingbook in a pseudo-terminal read by libvterm and compares the cells of a few
 // screens (character, foreground, background, blink, reverse) with fixture files.
 //
-//   wb_screen_cells WINGBOOK MAKE_LOG SHARE FIXTURES MODE [--update]
+//   wb_screen_cells WINGBOOK MAKE_LOG MAKE_REPORT_LOG SHARE FIXTURES MODE [--update]
 //
+// MAKE_LOG writes the demo log into the folder it is given; MAKE_REPORT_LOG writes a log of
+// three entries into the current folder, whose whole report fits one screen of the viewer.
 // MODE is truecolor (COLORTERM=truecolor), 16 (no COLORTERM) or linux (TERM=linux). --update
 // writes the fixtures instead of comparing. A mismatch lists every cell that differs.
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -242,6 +245,26 @@ Screen readFixture(const fs::path& path) {
   return screen.size() == kRows * kCols ? screen : Screen{};
 }
 
+// The report writer heads its pages with the day it runs: that date, where the screen shows it
+// (mm/dd/yy), is kept in the fixture as the letters "mm/dd/yy", so the fixture holds on any day.
+// The day before counts too, for a run across midnight.
+void maskToday(Screen& screen) {
+  for (const int daysBack : {0, 1}) {
+    const std::time_t when = std::time(nullptr) - daysBack * 24 * 60 * 60;
+    std::tm local{};
+    localtime_r(&when, &local);
+    char today[16];
+    std::strftime(today, sizeof today, "%m/%d/%y", &local);
+    const std::string date = today, mask = "mm/dd/yy";
+    std::string text;
+    for (const Cell& c : screen) text += c.ch.size() == 1 ? c.ch : "?";
+    const size_t at = text.find(date);
+    if (at == std::string::npos) continue;
+    for (size_t i = 0; i < mask.size(); ++i) screen[at + i].ch = mask.substr(i, 1);
+    return;
+  }
+}
+
 // Compares, or writes the fixture when updating; false on a mismatch.
 bool check(const Screen& got, const fs::path& fixture, bool update) {
   if (update) {
@@ -275,29 +298,37 @@ bool check(const Screen& got, const fs::path& fixture, bool update) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 6) {
-    std::fprintf(stderr, "usage: %s WINGBOOK MAKE_LOG SHARE FIXTURES MODE [--update]\n", argv[0]);
+  if (argc < 7) {
+    std::fprintf(stderr,
+                 "usage: %s WINGBOOK MAKE_LOG MAKE_REPORT_LOG SHARE FIXTURES MODE [--update]\n",
+                 argv[0]);
     return 2;
   }
   const std::string program = fs::absolute(argv[1]), makeLog = argv[2];
-  const fs::path share = argv[3], fixtures = fs::path(argv[4]) / argv[5];
-  const bool update = argc > 6 && std::string(argv[6]) == "--update";
+  const std::string makeReportLog = fs::absolute(argv[3]);
+  const fs::path share = argv[4], fixtures = fs::path(argv[5]) / argv[6];
+  const bool update = argc > 7 && std::string(argv[7]) == "--update";
   const Mode* mode = nullptr;
   for (const Mode& m : kModes)
-    if (m.name == std::string(argv[5])) mode = &m;
+    if (m.name == std::string(argv[6])) mode = &m;
   if (!mode) return 2;
 
   const fs::path work = fs::temp_directory_path() / ("wb_cells_" + std::to_string(getpid()));
-  const fs::path empty = work / "empty", log = work / "log";
-  for (const fs::path& f : {empty, log}) {
+  const fs::path empty = work / "empty", log = work / "log", small = work / "small";
+  for (const fs::path& f : {empty, log, small}) {
     fs::create_directories(f);
     for (const char* name : {"DEFAULTS.DAT", "WINGHELP.HLP"}) fs::copy_file(share / name, f / name);
   }
   const std::string make = makeLog + " " + log.string() + " >/dev/null";
   bool ok = std::system(make.c_str()) == 0;
   if (!ok) std::printf("FAIL: %s\n", make.c_str());
+  const std::string makeSmall = "cd '" + small.string() + "' && '" + makeReportLog + "'";
+  if (ok && std::system(makeSmall.c_str()) != 0) {
+    ok = (std::printf("FAIL: %s\n", makeSmall.c_str()), false);
+  }
 
-  auto step = [&](Terminal& t, const std::string& text, const char* fixture) {
+  // `dated`: the screen shows the day it runs (see maskToday).
+  auto step = [&](Terminal& t, const std::string& text, const char* fixture, bool dated = false) {
     if (!ok) return;
     if (!t.waitFor(text)) {
       std::printf("FAIL: the screen never showed '%s'\n%s", text.c_str(),
@@ -305,7 +336,10 @@ int main(int argc, char** argv) {
       ok = false;
       return;
     }
-    if (fixture) ok = check(t.cells(), fixtures / fixture, update) && ok;
+    if (!fixture) return;
+    Screen cells = t.cells();
+    if (dated) maskToday(cells);
+    ok = check(cells, fixtures / fixture, update) && ok;
   };
 
   // A fresh folder: the splash, then the empty log's offer of a first record.
@@ -350,6 +384,25 @@ int main(int argc, char** argv) {
     step(t, "Color Usage Choices", nullptr);
     t.send("\x1d");  // Ctrl-]: leaves the setup without storing
     step(t, "Date      Company", nullptr);
+    t.send("\x1d");  // Ctrl-]: Ctrl-Esc ends the program
+    if (ok && t.waitEnd() != 0) ok = (std::printf("FAIL: the run did not end with 0\n"), false);
+  }
+  // A small log: the report writer's viewer over the All Companies report on the screen, the
+  // whole report (groups, totals, grand total) on its first page.
+  if (ok) {
+    Terminal t(program, small, *mode);
+    ok = t.started();
+    step(t, "Press Enter or Click Ok", nullptr);
+    t.send("\r");
+    step(t, "01/05/26  American", nullptr);
+    t.send("\x1br");  // Alt-R: "Reports"
+    step(t, "Unposted Miles-Selected", nullptr);
+    t.send("\r");  // All Companies
+    step(t, " Printer ", nullptr);
+    t.send("\r");  // Screen
+    step(t, "line 1 of", "report_viewer.cells", true);
+    t.send("\x1b");
+    step(t, "01/05/26  American", nullptr);
     t.send("\x1d");  // Ctrl-]: Ctrl-Esc ends the program
     if (ok && t.waitEnd() != 0) ok = (std::printf("FAIL: the run did not end with 0\n"), false);
   }

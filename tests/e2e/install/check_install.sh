@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/wingbook bin/tablix share/man/man1/wingbook.1.gz share/man/man1/tablix.1.gz \
          share/wingbook/DEFAULTS.DAT share/wingbook/DBS00001.DEF share/wingbook/RPT00001.DEF \
          share/wingbook/RPT00005.DEF share/wingbook/WINGHELP.HLP share/wingbook/MTCALC.HLP \
-         share/wingbook/MTCAL.HLP share/wingbook/AIRPORTS.TSV; do
+         share/wingbook/MTCAL.HLP share/wingbook/AIRPORTS.DAT share/doc/wingbook/copyright; do
   [[ -f $prefix/$f ]] || fail "not installed: $f"
 done
 

@@ -23,6 +23,10 @@
 // reaches the real files, but nothing more becomes permanent. restore() then writes the disk's
 // image into the folder, as the next boot would find it, and the double starts a new boot.
 //
+// The files of folders in the folder (the staging folder of staged files) are kept by their
+// paths in it. Such folders are not modelled on their own: restore() makes those that the
+// surviving files need, and a flush of any folder is taken as a flush of them all.
+//
 // It can also fail a call as a failing disk would: failAt(n, err) makes the n-th call (every
 // call but close counted from 1) return -1 with errno err (EIO, ENOSPC, EROFS...) without doing
 // anything. A flush that fails may have dropped what it was to make durable (the kernel marks
@@ -55,7 +59,11 @@ namespace wb::store::testing {
 class PowerCutFiles : public FileSystem {
  public:
   // Takes the files the folder holds as they are, permanent.
-  PowerCutFiles(std::string folder, uint32_t seed) : folder_(std::move(folder)), random_(seed) {
+  PowerCutFiles(std::string folder, uint32_t seed)
+      : folder_(std::move(folder)),
+        roots_{std::filesystem::absolute(folder_).lexically_normal(),
+               std::filesystem::canonical(folder_)},
+        random_(seed) {
     adoptFolder();
   }
 
@@ -78,9 +86,11 @@ class PowerCutFiles : public FileSystem {
     std::map<std::string, std::vector<uint8_t>> image;
     for (auto& [name, node] : namespaceAfterCut()) image[name] = survivingBytes(*node);
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
-      std::filesystem::remove(entry.path());
+      std::filesystem::remove_all(entry.path());
     for (const auto& [name, bytes] : image) {
-      std::ofstream out(folder_ + "/" + name, std::ios::binary | std::ios::trunc);
+      const std::filesystem::path path = std::filesystem::path(folder_) / name;
+      std::filesystem::create_directories(path.parent_path());
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
       out.write(reinterpret_cast<const char*>(bytes.data()),
                 static_cast<std::streamsize>(bytes.size()));
     }
@@ -163,11 +173,20 @@ class PowerCutFiles : public FileSystem {
     if (failNow()) return -1;
     const bool inFlight = startOperation();
     const int result = std::rename(from.c_str(), to.c_str());
-    if (result == 0) {
-      auto node = live_[nameOf(from)];
-      live_.erase(nameOf(from));
-      live_[nameOf(to)] = node;
-      if (!cut_ && !inFlight) changeFolder({FolderChange::Rename, nameOf(from), nameOf(to), node});
+    if (result != 0) return result;
+    // A folder moves with every file in it.
+    const std::string fromName = nameOf(from), toName = nameOf(to);
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (const auto& [name, node] : live_) {
+      if (name == fromName) moves.emplace_back(name, toName);
+      if (name.starts_with(fromName + "/"))
+        moves.emplace_back(name, toName + name.substr(fromName.size()));
+    }
+    for (const auto& [oldName, newName] : moves) {
+      auto node = live_[oldName];
+      live_.erase(oldName);
+      live_[newName] = node;
+      if (!cut_ && !inFlight) changeFolder({FolderChange::Rename, oldName, newName, node});
     }
     return result;
   }
@@ -193,7 +212,6 @@ class PowerCutFiles : public FileSystem {
     }
     return result;
   }
-  // The double keeps one flat folder: the staging folder of staged files is not modelled.
   int makeFolder(const std::string& path) override {
     if (failNow()) return -1;
     return ::mkdir(path.c_str(), 0777);
@@ -271,10 +289,11 @@ class PowerCutFiles : public FileSystem {
     live_.clear();
     permanent_.clear();
     folderLog_.clear();
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+      if (!entry.is_regular_file()) continue;
       auto node = std::make_shared<Node>();
       node->disk = readFile(entry.path().string());
-      live_[entry.path().filename().string()] = node;
+      live_[nameOf(entry.path().string())] = node;
     }
     permanent_ = live_;
   }
@@ -284,8 +303,15 @@ class PowerCutFiles : public FileSystem {
   static std::string inOpenFolder(int folder, const std::string& name) {
     return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(folder)) / name;
   }
-  static std::string nameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
+  // A file's path within the folder.
+  std::string nameOf(const std::string& path) const {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::absolute(path).lexically_normal();
+    for (const fs::path& root : roots_) {
+      const fs::path inside = file.lexically_relative(root);
+      if (!inside.empty() && *inside.begin() != "..") return inside.generic_string();
+    }
+    return file.filename().string();
   }
   static std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -390,6 +416,7 @@ class PowerCutFiles : public FileSystem {
   }
 
   std::string folder_;
+  std::filesystem::path roots_[2];  // the folder as given and as the system names it
   std::mt19937 random_;
   uint64_t operations_ = 0, cutAt_ = 0;
   uint64_t calls_ = 0, failAt_ = 0;
