@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <numeric>
 
 #include "runtime/store/data_file_state.h"
@@ -179,13 +180,16 @@ std::vector<JournalEntry> DataFile::journalRun() const {
 Status DataFile::replayJournal() {
   State& st = *state_;
   const std::vector<JournalEntry> run = journalRun();
+  // Each slot as the latest change left it: a slot changed twice is written once.
+  std::map<uint32_t, const std::vector<uint8_t>*> latest;
+  for (const JournalEntry& e : run) latest[e.recordNumber] = &e.image;
   bool wrote = false;
-  for (const JournalEntry& e : run) {
-    const uint64_t at = st.slotOffset(e.recordNumber);
+  for (const auto& [number, image] : latest) {
+    const uint64_t at = st.slotOffset(number);
     const bool slotSame = !failedWrite_ && at + st.slotLength() <= st.data.size() &&
-                          std::memcmp(st.data.data() + at, e.image.data(), st.slotLength()) == 0;
+                          std::memcmp(st.data.data() + at, image->data(), st.slotLength()) == 0;
     if (!slotSame) {
-      if (Status s = st.data.write(e.image.data(), st.slotLength(), at); !s) return s;
+      if (Status s = st.data.write(image->data(), st.slotLength(), at); !s) return s;
       wrote = true;
     }
   }
@@ -205,14 +209,12 @@ Status DataFile::replayJournal() {
 void DataFile::overlayJournal() {
   State& st = *state_;
   std::vector<JournalEntry> run = journalRun();
-  for (JournalEntry& e : run) {
-    const uint64_t at = st.slotOffset(e.recordNumber);
-    if (at + st.slotLength() <= st.data.size() &&
-        std::memcmp(st.data.data() + at, e.image.data(), st.slotLength()) == 0)
-      st.journalOverlay.erase(e.recordNumber);
-    else
-      st.journalOverlay[e.recordNumber] = std::move(e.image);
-  }
+  for (JournalEntry& e : run) st.journalOverlay[e.recordNumber] = std::move(e.image);
+  std::erase_if(st.journalOverlay, [&](const auto& slot) {
+    const uint64_t at = st.slotOffset(slot.first);
+    return at + st.slotLength() <= st.data.size() &&
+           std::memcmp(st.data.data() + at, slot.second.data(), st.slotLength()) == 0;
+  });
   if (!run.empty()) st.info.counters = run.back().counters;
 }
 
