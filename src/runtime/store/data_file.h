@@ -12,7 +12,8 @@
 // Opening: open() is exclusive (a lock that a second exclusive opener, in this process or
 // another, meets as kAccessDenied); share() opens for reading and writing without holding the
 // lock between operations (each write takes it briefly); openReadOnly() is for readers such as
-// the report writer, which read while the owner holds its lock. A record operation on a closed
+// the report writer, which read while the owner holds its lock (and which, writing nothing,
+// read the changes the journal holds over the records in place). A record operation on a closed
 // file opens it again the way it was last opened (shared when never opened).
 //
 // An open that answers kKeyFileMustBeRebuilt leaves the file open: records can be read and
@@ -39,6 +40,7 @@
 namespace wb::store {
 
 struct Counters;
+struct JournalEntry;
 
 // What DataFile::repair did.
 struct RepairReport {
@@ -165,7 +167,13 @@ class DataFile {
   Status ensureOpen();
   Status beginWrite();
   void endWrite();
+  // The journal's changes that the records may not show yet, in order (see data_header.h).
+  std::vector<JournalEntry> journalRun() const;
   Status replayJournal();
+  void overlayJournal();
+  // Flushes the whole file: every change written so far is then durable in place, and its
+  // journal entry free.
+  Status checkpoint();
   Status reopenAfterFailure();
   Status writeChange(uint32_t recordNumber, const std::vector<uint8_t>& image,
                      const Counters& counters);

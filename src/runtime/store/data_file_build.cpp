@@ -60,8 +60,12 @@ Status DataFile::rebuildRecords(uint32_t slots, const std::vector<uint32_t>& del
   const uint64_t end = st.info.headerLength + uint64_t(c.slots) * st.slotLength();
   if (sound && st.data.size() <= end && c == st.info.counters) return Status();
 
-  // The journal has been replayed at open: cleared, flushed with the new counters below. (Should
-  // the counters reach the disk first, the entries left are older than them, and stale.)
+  // The journal is cleared, flushed with the new counters below. (Should the counters reach the
+  // disk first, the entries left are older than them, and stale.) The changes it holds are made
+  // durable in place first: a build may come in the middle of a session.
+  if (st.checkpoint != st.info.counters.stamp) {
+    if (Status s = checkpoint(); !s) return s;
+  }
   std::vector<uint8_t> zeros(kJournalSlots * journalSlotLength(st.slotLength()), 0);
   if (Status s = st.data.write(zeros.data(), zeros.size(), st.journalStart()); !s) return s;
   if (!sound) {

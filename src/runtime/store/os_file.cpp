@@ -156,10 +156,6 @@ void OsFile::startWriteback(uint64_t offset, uint64_t length) {
   files_->startWriteback(fd_, offset, length);
 }
 
-bool OsFile::waitWriteback() {
-  return files_->waitWriteback(fd_) == 0;
-}
-
 Status OsFile::lockExclusive() {
   struct flock lock {};
   lock.l_type = F_WRLCK;

@@ -51,10 +51,6 @@ class OsFile {
   // Has the system start writing a range to the disk now, so that a later flush has nothing
   // left to wait for. It makes nothing durable by itself.
   void startWriteback(uint64_t offset, uint64_t length);
-  // Waits until every write sent on its way by startWriteback has reached the disk (not yet the
-  // permanent store behind the disk's cache: the next flush of any file does that). False when
-  // that cannot be known.
-  bool waitWriteback();
 
   // Exclusive lock of the whole file, held by this open file (not the process).
   Status lockExclusive();

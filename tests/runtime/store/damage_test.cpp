@@ -77,6 +77,28 @@ class DamageTest : public ::testing::Test {
     return out;
   }
 
+  // A change, an add and a delete, then the file as a power cut may leave it: only their
+  // journal entries reached the disk, the records and counters are as before. Returns the bytes
+  // laid.
+  std::vector<uint8_t> layChangesWithOnlyTheirJournal() {
+    const auto before = readAll(dataPath());
+    EXPECT_TRUE(file.open());
+    EXPECT_TRUE(file.get(4));
+    assign(rec.NAME, "dora");
+    EXPECT_TRUE(file.put());
+    rec = person("eve", 2);
+    EXPECT_TRUE(file.add());  // reuses record 3
+    EXPECT_TRUE(file.get(1));
+    EXPECT_TRUE(file.remove());
+    file.close();
+    const auto after = readAll(dataPath());
+    auto lost = before;
+    const size_t journal = header - kJournalSlots * journalSlotLength(slotLength);
+    std::copy(after.begin() + journal, after.begin() + header, lost.begin() + journal);
+    writeAll(dataPath(), lost);
+    return lost;
+  }
+
   TempFolder folder;
   Person rec{};
   DataFile file{kPeople, &rec};
@@ -362,23 +384,20 @@ TEST_F(DamageTest, AChainLinkBeyondTheFileIsRefused) {
 }
 
 TEST_F(DamageTest, AChangeWhoseInPlaceWritesWereLostIsReplayedFromTheJournal) {
-  const auto before = readAll(dataPath());
-  ASSERT_TRUE(file.open());
-  ASSERT_TRUE(file.get(4));
-  assign(rec.NAME, "dora");
-  ASSERT_TRUE(file.put());
-  rec = person("eve", 2);
-  ASSERT_TRUE(file.add());  // reuses record 3
-  file.close();
-  // Power fails: only the journal reached the disk, the records and counters are as before.
-  auto after = readAll(dataPath());
-  auto lost = before;
-  const size_t journal = header - kJournalSlots * journalSlotLength(slotLength);
-  std::copy(after.begin() + journal, after.begin() + header, lost.begin() + journal);
-  writeAll(dataPath(), lost);
+  layChangesWithOnlyTheirJournal();
   ASSERT_EQ(file.open().code(), kOk) << "the key file was flushed at close and is in step";
-  EXPECT_EQ(names(), (std::vector<std::string>{"ann", "eve", "dora"}));
-  EXPECT_EQ(file.records(), 3u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"eve", "dora"}));
+  EXPECT_EQ(file.records(), 2u);
+}
+
+TEST_F(DamageTest, AReaderSeesChangesWhoseInPlaceWritesWereLost) {
+  const auto laid = layChangesWithOnlyTheirJournal();
+  // The reader writes nothing, so it finds the journal and the old records as they are.
+  ASSERT_TRUE(file.openReadOnly());
+  EXPECT_EQ(names(), (std::vector<std::string>{"eve", "dora"}));
+  EXPECT_EQ(file.records(), 2u);
+  file.close();
+  EXPECT_EQ(readAll(dataPath()), laid);
 }
 
 TEST_F(DamageTest, AJournalEntryFarBeyondTheFileIsNotReplayed) {
