@@ -26,11 +26,19 @@ class NumberPicture {
   // Exactly the picture's width of characters into `out`, as screen::formatNumber gives them.
   // Long doubles: a total of whole numbers keeps every digit up to 2 to the 64th.
   void format(long double number, char* out) const;
+  // The same for an entry's value: a whole number, the usual case, in 64-bit integers only.
+  void format(double number, char* out) const;
 
  private:
+  // `scaled`: the magnitude times 10 to the decimals, rounded.
+  void formatScaled(uint64_t scaled, bool negative, char* out) const;
+
   screen::Picture picture_;
   long double factor_;  // 10 to the decimals
   int integerDigits_;
+  bool fast_;               // short enough for the digits to be built here
+  uint64_t scale_ = 0;      // 10 to the decimals, when whole numbers can be scaled exactly
+  uint64_t mostWhole_ = 0;  // the largest magnitude whose scaled value fits 64 bits
 };
 
 class CellWriter {
@@ -43,6 +51,9 @@ class CellWriter {
   void putNumber(long double number, std::string& line) const;
 
  private:
+  // Doubles for entries, long doubles for totals.
+  template <class Number>
+  void putFormatted(Number number, std::string& line) const;
   std::string_view dateText(double dayNumber);
 
   const Column& column_;

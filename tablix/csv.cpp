@@ -1,6 +1,7 @@
 #include "tablix/csv.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -12,32 +13,94 @@ namespace wb::tablix {
 
 namespace {
 
-std::string dateText(double dayNumber) {
-  const auto day = static_cast<int64_t>(dayNumber);
-  if (pc::yearOf(day) == 0) return "";
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", pc::monthOf(day), pc::dayOf(day),
-                pc::yearOf(day));
-  return buf;
-}
-
 // Characters that make a spreadsheet read a cell as a formula, and the apostrophe that keeps
 // such a cell text: text starting with any of them gets one more apostrophe in front, which the
 // import takes off again, so that every text comes back as it was.
 constexpr std::string_view kGuardedStarts = "=+-@\t\r'";
 
-// Numbers are written by this program and stay as they are; text is guarded.
-std::string guardedText(std::string_view text) {
-  if (!text.empty() && kGuardedStarts.find(text.front()) != std::string_view::npos)
-    return "'" + std::string(text);
-  return std::string(text);
+bool isGuarded(std::string_view text) {
+  // Letters and digits, the most of what starts a cell, are none of them.
+  const auto first = static_cast<unsigned char>(text.empty() ? 'a' : text.front());
+  return first < 'A' && kGuardedStarts.find(static_cast<char>(first)) != std::string_view::npos;
 }
 
-std::string valueText(const CsvColumn& c, const uint8_t* record) {
-  if (c.value.isText()) return guardedText(c.value.text(record));
-  const double v = c.value.number(record);
-  return c.date ? dateText(v) : pc::numberToText(v);
+std::string guardedText(std::string_view text) {
+  return isGuarded(text) ? "'" + std::string(text) : std::string(text);
 }
+
+bool needsQuotes(std::string_view text) {
+  for (const char c : text)
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  return false;
+}
+
+// One field appended to a row as RFC 4180 writes it, after `prefix` (the guard's apostrophe).
+void appendField(std::string& row, std::string_view prefix, std::string_view text) {
+  if (!needsQuotes(text)) {
+    row += prefix;
+    row += text;
+    return;
+  }
+  row += '"';
+  row += prefix;
+  for (const char c : text) {
+    if (c == '"') row += '"';
+    row += c;
+  }
+  row += '"';
+}
+
+// The cells of an entry's row, appended without a string of their own: a large export has
+// millions of them.
+class RowWriter {
+ public:
+  static void text(std::string& row, std::string_view text) {
+    using namespace std::string_view_literals;
+    appendField(row, isGuarded(text) ? "'"sv : ""sv, text);
+  }
+
+  // No separators, no trailing zeros after the point; whole numbers, the usual case, by
+  // std::to_chars.
+  static void number(std::string& row, double value) {
+    const auto whole = std::fabs(value) < kWholeByDigits ? static_cast<int64_t>(value) : 0;
+    if (std::fabs(value) < kWholeByDigits && static_cast<double>(whole) == value) {
+      char digits[24];
+      // -0 is written 0.
+      row.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
+      return;
+    }
+    row += pc::numberToText(value);
+  }
+
+  // mm/dd/yyyy; no date (a day without a year) is an empty field. A log has few distinct days:
+  // each is worked out once and kept.
+  void date(std::string& row, double dayNumber) {
+    const auto day = static_cast<int64_t>(dayNumber);
+    KnownDate& d = dates_[static_cast<uint64_t>(day) % kKnownDates];
+    if (!d.known || d.day != day) {
+      d.day = day;
+      d.known = true;
+      d.length = 0;
+      if (pc::yearOf(day) != 0)
+        d.length =
+            static_cast<uint8_t>(std::snprintf(d.text, sizeof d.text, "%02d/%02d/%04d",
+                                               pc::monthOf(day), pc::dayOf(day), pc::yearOf(day)));
+    }
+    row.append(d.text, d.length);
+  }
+
+ private:
+  // Whole numbers below this are written with all their digits by "%.0f" too.
+  static constexpr double kWholeByDigits = 1e15;
+  static constexpr size_t kKnownDates = 4096;  // over eleven years of distinct days
+  struct KnownDate {
+    int64_t day = 0;
+    bool known = false;
+    uint8_t length = 0;
+    char text[16] = {};
+  };
+  std::vector<KnownDate> dates_ = std::vector<KnownDate>(kKnownDates);
+};
 
 // A total, every digit of a whole one.
 std::string totalText(long double total) {
@@ -84,13 +147,9 @@ std::optional<Problem> writeSummaryCsv(const BoundReport& report, ReportData& da
 }  // namespace
 
 std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
+  std::string out;
+  appendField(out, "", text);
+  return out;
 }
 
 std::optional<Problem> writeCsv(const BoundReport& report, ReportData& data,
@@ -109,11 +168,18 @@ std::optional<Problem> writeCsv(const BoundReport& report, ReportData& data,
     row += csvField(c.name);
   }
   out.line(row);
+  RowWriter cells;
   return data.readInOrder(order, [&](const uint8_t* record) {
     row.clear();
     for (size_t i = 0; i < columns->size(); ++i) {
       if (i > 0) row += ',';
-      row += csvField(valueText((*columns)[i], record));
+      const CsvColumn& c = (*columns)[i];
+      if (c.value.isText())
+        RowWriter::text(row, c.value.text(record));
+      else if (c.date)
+        cells.date(row, c.value.number(record));
+      else
+        RowWriter::number(row, c.value.number(record));
     }
     out.line(row);
   });

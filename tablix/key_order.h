@@ -1,9 +1,12 @@
 // The order of a report's entries by a key: each entry's key value (bytes that compare as the
 // key orders) and its record number are gathered, then sorted; equal values keep record-number
 // order. Sorting is where a large report spends much of its time, so the value and the record
-// number are packed into whole 64-bit words, most significant byte first, and the entries
-// themselves are sorted comparing word by word. Memory: the packed entries, 8 bytes for every
-// started 8 of (key length + 4), one per entry, while they are sorted.
+// number are packed into whole 64-bit words, most significant byte first. When the bytes that
+// differ between entries (with the record number) fill half the packed entry or less, the
+// entries are squeezed to them and radix sorted, a byte a pass, in the room they took; else
+// they are sorted comparing word by word. Memory: the packed entries, 8 bytes for every started
+// 8 of (key length + 4), one per entry, while they are sorted; the radix sort gives back all
+// but the record numbers before the order is allocated.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 
 #include "tablix/group_totals.h"
 #include "tablix/key_order.h"
@@ -11,8 +12,31 @@
 namespace wb::tablix {
 
 namespace {
-constexpr size_t kBatch = 64;  // records read before they are used
+
+// How many records ahead of the one read the next are asked for: enough to cover the memory's
+// delay while the records between are read.
+constexpr size_t kReadAhead = 16;
+// The order is read a stretch of this many entries at a time, each stretch's records in the
+// order they lie in the file, near enough: by runs of 64 records (a memory page or so), of which
+// there are at most 65536 (a larger file takes longer runs).
+constexpr size_t kStretch = 1 << 16;
+constexpr unsigned kRunBits = 6;
+constexpr uint32_t kMostRuns = 1 << 16;
+
+// The places of `count` record numbers, ordered by the run of the file their records lie in.
+void inFileOrder(const uint32_t* numbers, size_t count, std::vector<uint32_t>& places,
+                 std::vector<uint32_t>& starts) {
+  const uint32_t last = *std::max_element(numbers, numbers + count);
+  unsigned shift = kRunBits;
+  while ((last >> shift) >= kMostRuns) ++shift;
+  starts.assign((last >> shift) + 2, 0);
+  for (size_t i = 0; i < count; ++i) ++starts[(numbers[i] >> shift) + 1];
+  std::partial_sum(starts.begin(), starts.end(), starts.begin());
+  for (size_t i = 0; i < count; ++i)
+    places[starts[numbers[i] >> shift]++] = static_cast<uint32_t>(i);
 }
+
+}  // namespace
 
 ReportData::~ReportData() {
   if (file_ && file_->isOpen()) file_->close();
@@ -54,18 +78,36 @@ std::unique_ptr<ReportData> ReportData::open(const DatabaseFile& entry, const st
 
 std::optional<Problem> ReportData::readInOrder(const std::vector<uint32_t>& order,
                                                const std::function<void(const uint8_t*)>& take) {
-  const size_t length = buffer_.size();
-  std::vector<uint8_t> batch(kBatch * length);
-  for (size_t first = 0; first < order.size(); first += kBatch) {
-    const size_t count = std::min(kBatch, order.size() - first);
-    size_t read = 0;
-    while (read < count && file_->get(order[first + read])) {
-      std::memcpy(batch.data() + read * length, buffer_.data(), length);
-      ++read;
+  // In the file's order already (a report without a key): read one after another.
+  if (std::is_sorted(order.begin(), order.end())) {
+    for (const uint32_t n : order) {
+      if (!file_->get(n)) return unreadable(n);
+      take(buffer_.data());
     }
-    // The records before one that is gone are still the report's.
-    for (size_t i = 0; i < read; ++i) take(batch.data() + i * length);
-    if (read < count) return unreadable(order[first + read]);
+    return std::nullopt;
+  }
+  // Records scattered over a large file, read in the key's order, are each a walk to a page of
+  // their own; read by the stretch in the file's order they are mostly next to the one before.
+  const size_t length = buffer_.size();
+  const size_t stretch = std::min(kStretch, order.size());
+  std::vector<uint8_t> records(stretch * length);
+  std::vector<uint8_t> found(stretch);
+  std::vector<uint32_t> places(stretch), starts;
+  for (size_t first = 0; first < order.size(); first += stretch) {
+    const size_t count = std::min(stretch, order.size() - first);
+    const uint32_t* numbers = order.data() + first;
+    inFileOrder(numbers, count, places, starts);
+    for (size_t k = 0; k < count; ++k) {
+      if (k + kReadAhead < count) file_->prefetch(numbers[places[k + kReadAhead]]);
+      const uint32_t place = places[k];
+      found[place] = file_->get(numbers[place]) ? 1 : 0;
+      if (found[place]) std::memcpy(records.data() + place * length, buffer_.data(), length);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      // The records before one that is gone are still the report's.
+      if (!found[i]) return unreadable(numbers[i]);
+      take(records.data() + i * length);
+    }
   }
   return std::nullopt;
 }

@@ -34,8 +34,9 @@ class ReportData {
   // entries selected, which no total of the column can exceed (0 for columns not summed).
   const std::vector<long double>& largestTotals() const { return largestTotals_; }
   // Calls `take` with each record of `order` in turn; a record that is gone ends the reading
-  // with its problem. Records are read a batch at a time: reading pages scattered over the
-  // file one after another, each waiting for the last, is slower than the rest of a report.
+  // with its problem. Records are read a stretch of the order at a time, in the order they lie
+  // in the file, and asked for ahead of their turn: reading records scattered over the file
+  // one after another, each waiting for the last, is slower than the rest of a report.
   std::optional<Problem> readInOrder(const std::vector<uint32_t>& order,
                                      const std::function<void(const uint8_t*)>& take);
 

@@ -21,6 +21,24 @@ bool isPlainAscii(uint8_t c) {
   return c >= 0x20 && c < 0x7F;
 }
 
+// How many bytes at the start of `text` are printable ASCII: eight at a time while a whole word
+// of them lasts (a report is mostly such text), then one at a time.
+size_t plainPrefix(std::string_view text) {
+  constexpr uint64_t kEveryByte = 0x0101010101010101;
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  size_t plain = 0;
+  for (; plain + sizeof(uint64_t) <= text.size(); plain += sizeof(uint64_t)) {
+    uint64_t w = 0;
+    std::memcpy(&w, text.data() + plain, sizeof w);
+    // A byte below 0x20 sets its high bit in the first, one of 0x7F or more in the second.
+    const uint64_t below = (w - kEveryByte * 0x20) & ~w & kHighBits;
+    const uint64_t above = ((w + kEveryByte) | w) & kHighBits;
+    if ((below | above) != 0) break;
+  }
+  while (plain < text.size() && isPlainAscii(static_cast<uint8_t>(text[plain]))) ++plain;
+  return plain;
+}
+
 std::string folderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -82,8 +100,7 @@ bool ReportFile::create(const std::string& path, std::string& error) {
 void ReportFile::line(std::string_view text) {
   // Runs of printable ASCII are the same in UTF-8 and are copied as they are; the rest of the
   // line is converted from the first other character on.
-  size_t plain = 0;
-  while (plain < text.size() && isPlainAscii(static_cast<uint8_t>(text[plain]))) ++plain;
+  const size_t plain = plainPrefix(text);
   buffer_.append(text.substr(0, plain));
   if (plain < text.size()) buffer_ += pc::cp437ToUtf8(text.substr(plain));
   buffer_ += lineEnd_;
@@ -101,6 +118,9 @@ void ReportFile::flush() {
     }
     done += static_cast<size_t>(n);
   }
+  // The disk starts on each block at once rather than on the whole report at commit(), whose
+  // flush then waits for little more than the last block.
+  if (done > 0) files_->startWriting(fd_, static_cast<off_t>(written_), static_cast<off_t>(done));
   written_ += done;
   buffer_.clear();
 }

@@ -17,6 +17,8 @@ constexpr int kIndentPerLevel = 2;
 constexpr size_t kColumnGap = 1;
 constexpr int kShortestTitleLine = 60;
 constexpr int kHeadingLines = 4;  // title, blank, column headings, rule
+// Whole doubles below this are exact in a 64-bit integer.
+constexpr double kExactWhole = 0x1p53;
 
 // The line without its trailing blanks.
 std::string_view trimmedLine(const std::string& line) {
@@ -61,8 +63,14 @@ size_t indent(size_t level) {
 class BodyWriter {
  public:
   BodyWriter(const BoundReport& report, LineSink& out)
-      : report_(report), out_(out), sums_(report.breaks.size() + 1), cells_(cellsOf(report)) {
+      : report_(report),
+        out_(out),
+        sums_(report.breaks.size() + 1),
+        wholeSums_(report.breaks.size() + 1),
+        cells_(cellsOf(report)) {
     for (auto& level : sums_) level.assign(report.columns.size(), 0.0L);
+    for (auto& level : wholeSums_) level.assign(report.columns.size(), 0);
+    wholeOnly_.assign(report.columns.size(), true);
     keys_.resize(report.breaks.size());
   }
 
@@ -88,15 +96,14 @@ class BodyWriter {
       const Column& column = report_.columns[c];
       if (column.when && !column.when->holds(record)) continue;
       const double v = cells_[c].put(record, line_);
-      if (column.sum)
-        for (auto& level : sums_) level[c] += v;
+      if (column.sum) add(c, v);
     }
     out_.line(trimmedLine(line_));
   }
 
   void finish() {
     if (open_) closeGroups(0);
-    if (report_.totalLabel) totalLine(0, *report_.totalLabel, sums_.back(), false);
+    if (report_.totalLabel) totalLine(0, *report_.totalLabel, sumsAt(sums_.size() - 1), false);
   }
 
  private:
@@ -112,13 +119,38 @@ class BodyWriter {
     return text == keys_[b] || compareText(text, keys_[b]) == 0;
   }
 
+  // A column's value added to its sums at every level. While a column has held whole numbers
+  // only, its sums are kept in integers, which is cheaper and gives the same figures; its first
+  // other value turns them into long doubles, from where they go on as before.
+  void add(size_t c, double v) {
+    const auto whole = std::fabs(v) < kExactWhole ? static_cast<int64_t>(v) : 0;
+    if (wholeOnly_[c] && std::fabs(v) < kExactWhole && static_cast<double>(whole) == v) {
+      for (auto& level : wholeSums_) level[c] += whole;
+      return;
+    }
+    if (wholeOnly_[c]) {
+      wholeOnly_[c] = false;
+      for (size_t b = 0; b < sums_.size(); ++b)
+        sums_[b][c] = static_cast<long double>(wholeSums_[b][c]);
+    }
+    for (auto& level : sums_) level[c] += v;
+  }
+
+  std::vector<long double> sumsAt(size_t level) const {
+    std::vector<long double> out = sums_[level];
+    for (size_t c = 0; c < out.size(); ++c)
+      if (wholeOnly_[c]) out[c] = static_cast<long double>(wholeSums_[level][c]);
+    return out;
+  }
+
   // Ends the groups from `level` inwards, innermost first.
   void closeGroups(size_t level) {
     for (size_t b = report_.breaks.size(); b-- > level;) {
       const Break& br = report_.breaks[b];
-      totalLine(indent(b), "Total " + br.label + " " + keys_[b], sums_[b], true);
+      totalLine(indent(b), "Total " + br.label + " " + keys_[b], sumsAt(b), true);
       out_.groupEnded(b);
       sums_[b].assign(report_.columns.size(), 0.0L);
+      wholeSums_[b].assign(report_.columns.size(), 0);
     }
   }
 
@@ -134,8 +166,11 @@ class BodyWriter {
   std::vector<std::string> keys_;
   // Running sums per column: one row per group level, the last for the grand total. Long
   // doubles keep a total of whole numbers exact up to 2 to the 64th: a log can hold more than
-  // a double's 2 to the 53rd.
+  // a double's 2 to the 53rd. 128-bit integers keep them exact further, while the column's
+  // values are whole.
   std::vector<std::vector<long double>> sums_;
+  std::vector<std::vector<__int128>> wholeSums_;
+  std::vector<bool> wholeOnly_;  // per column
   std::vector<CellWriter> cells_;
   std::string line_;  // the entry's line, kept for the next
 };

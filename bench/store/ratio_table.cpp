@@ -69,7 +69,8 @@ void RatioTable::ReportRuns(const std::vector<Run>& runs) {
 void RatioTable::print(uint32_t flights) const {
   std::printf(
       "\nFLIGHTS of %u entries: our store, SQLite, and the floor (durable rows: one\n"
-      "overwrite in place + fdatasync; full scan: a sequential read of FLIGHTS.DAT)\n\n",
+      "overwrite in place + fdatasync; open, rebuild and full scan: a sequential read of\n"
+      "FLIGHTS.DAT)\n\n",
       flights);
   std::printf("%-22s %12s %12s %12s %12s %12s %12s\n", "row", "ours", "SQLite", "ours/SQLite",
               "floor", "ours/floor", "append");

@@ -296,8 +296,10 @@ void BM_FullScanInDateOrder_Ours(benchmark::State& state) {
 
 // --- the floor: what the disk and the page cache allow --------------------------------------
 
-// Reads the data file from end to end, a megabyte at a time, as a full scan must at least.
-void BM_FullScanInDateOrder_Floor(benchmark::State& state) {
+// Reads the data file from end to end, a megabyte at a time, as a full scan must at least. It is
+// also the floor of opening with keys and of rebuilding them, the two ways a start begins: what
+// reading the records alone costs.
+void BM_ReadDataFile(benchmark::State& state) {
   const std::string path = world().folder + "/FLIGHTS.DAT";
   std::vector<uint8_t> buffer(1 << 20);
   for (auto _ : state) {
@@ -651,17 +653,20 @@ void BM_DurableDelete_Lockstep(benchmark::State& state) {
   BENCHMARK(BM_##name##_Ours)->UseRealTime() __VA_ARGS__; \
   BENCHMARK(BM_##name##_Sqlite)->UseRealTime() __VA_ARGS__;
 
+// The floor of a row, run beside it.
+#define FLOOR(name, ...) \
+  BENCHMARK(BM_ReadDataFile)->Name("BM_" #name "_Floor")->UseRealTime() __VA_ARGS__;
+
 PAIR(OpenFirstPage)
+FLOOR(OpenFirstPage, ->Unit(benchmark::kMillisecond))
 PAIR(PageAtRandomDate)
 PAIR(StepNextPrevious)
 PAIR(PositionInKey)
 PAIR(RelativePosition)
 PAIR(RebuildKeys, ->Iterations(3)->Unit(benchmark::kMillisecond))
+FLOOR(RebuildKeys, ->Iterations(3)->Unit(benchmark::kMillisecond))
 PAIR(FullScanInDateOrder, ->Iterations(3)->Unit(benchmark::kMillisecond))
-BENCHMARK(BM_FullScanInDateOrder_Floor)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+FLOOR(FullScanInDateOrder, ->Iterations(3)->Unit(benchmark::kMillisecond))
 BENCHMARK(BM_DurableAdd_Lockstep)->Iterations(400)->UseRealTime();
 BENCHMARK(BM_DurablePut_Lockstep)->Iterations(400)->UseRealTime();
 BENCHMARK(BM_DurableDelete_Lockstep)->Iterations(400)->UseRealTime();

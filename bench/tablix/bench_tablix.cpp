@@ -1,11 +1,14 @@
-// All Companies and Year by Year of an N-entry log (WB_BENCH_N, default 1,000,000) to a file:
-// the tablix program
-// started on a control file, as the application starts it. Reports the seconds from start to end
-// (manual time), the child's processor time (cpu_s: user and system, the steadier figure on a
-// machine shared with other work; the least of the runs) and its peak resident memory
-// (maxrss_mb). The log is written once under
-// the temporary folder and reused by later runs. The report's grand total must equal the sums
-// over the entries (a million entries total billions of miles): a run whose total differs fails.
+// All Companies (as text and as CSV) and Year by Year of an N-entry log (WB_BENCH_N, default
+// 1,000,000) to a file: the tablix program started on a control file, as the application starts
+// it. Reports the seconds from start to end (manual time), the child's processor time (cpu_s:
+// user and system, the steadier figure on a machine shared with other work; the least of the
+// runs), its peak resident memory (maxrss_mb), and beside them the floor: the seconds that
+// reading the data file alone takes, in 1 MB blocks, measured before every run (floor_s, the
+// least; x_floor, the least run over it). The log is written once under the temporary folder and
+// reused by later runs. WB_BENCH_TABLIX names another tablix program to measure instead (an
+// older build, to set beside this one in the same minutes). The report's grand total (for CSV: the
+// sums over its rows) must equal the sums over the entries (a million entries total billions of
+// miles): a run that differs fails.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -82,19 +86,25 @@ Sums writeLog(const fs::path& folder, uint32_t n, bool write) {
   return sums;
 }
 
-// A report run, with the label of its grand total line and the figures that line must show.
+// A report run: the file it is written to (a name ending in .csv gives the CSV form), the
+// label of its grand total line (none for CSV) and the figures the report must show.
 struct BenchedReport {
   const char* definition;
+  const char* output;
   const char* totalLabel;
   std::vector<int64_t> (*figures)(const Sums&);
 };
 
 const BenchedReport kAllCompanies{
-    "RPT00001.DEF", "All programs", [](const Sums& s) {
+    "RPT00001.DEF", "REPORT.TXT", "All programs", [](const Sums& s) {
       return std::vector<int64_t>{s.miles, s.bonus, s.miles + s.bonus};
     }};
+// The rows of entries, and the sums of their miles and bonus columns.
+const BenchedReport kAllCompaniesCsv{"RPT00001.DEF", "REPORT.CSV", nullptr, [](const Sums& s) {
+                                       return std::vector<int64_t>{s.entries, s.miles, s.bonus};
+                                     }};
 const BenchedReport kYearByYear{
-    "RPT00006.DEF", "All years", [](const Sums& s) {
+    "RPT00006.DEF", "REPORT.TXT", "All years", [](const Sums& s) {
       return std::vector<int64_t>{s.entries, s.miles, s.bonus, s.miles + s.bonus, s.unposted};
     }};
 
@@ -110,6 +120,53 @@ std::vector<int64_t> figuresOf(const std::string& line, const std::string& label
   return out;
 }
 
+// The fields of a CSV row (the bench's log has no quoted ones).
+std::vector<std::string> fieldsOf(const std::string& row) {
+  std::vector<std::string> out;
+  std::istringstream in(row);
+  std::string field;
+  while (std::getline(in, field, ',')) out.push_back(field);
+  return out;
+}
+
+// What the report shows of the figures: its grand total line, or the sums over a CSV's rows.
+std::vector<int64_t> shownFigures(const fs::path& report, const BenchedReport& benched) {
+  std::ifstream in(report);
+  std::string line, last;
+  if (benched.totalLabel) {
+    while (std::getline(in, line))
+      if (line.starts_with(benched.totalLabel)) last = line;
+    return figuresOf(last, benched.totalLabel);
+  }
+  std::getline(in, line);
+  const std::vector<std::string> names = fieldsOf(line.substr(0, line.find('\r')));
+  const auto column = [&](const std::string& name) {
+    return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+  };
+  const size_t miles = column("miles"), bonus = column("bonus");
+  std::vector<int64_t> sums(3, 0);
+  while (std::getline(in, line)) {
+    const std::vector<std::string> fields = fieldsOf(line.substr(0, line.find('\r')));
+    if (fields.size() != names.size()) return {};
+    ++sums[0];
+    sums[1] += std::strtoll(fields[miles].c_str(), nullptr, 10);
+    sums[2] += std::strtoll(fields[bonus].c_str(), nullptr, 10);
+  }
+  return sums;
+}
+
+// The floor: the data file read whole, as the report writer finds it (in the page cache).
+double secondsToRead(const fs::path& file) {
+  const auto start = std::chrono::steady_clock::now();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::vector<char> block(1 << 20);
+  while (::read(fd, block.data(), block.size()) > 0) {
+  }
+  ::close(fd);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 fs::path prepare(uint32_t n, const BenchedReport& benched, Sums& sums) {
   const fs::path folder = fs::temp_directory_path() / ("wb_bench_tablix_" + std::to_string(n));
   const bool write = !fs::exists(folder / "FLIGHTS.DAT");
@@ -118,7 +175,7 @@ fs::path prepare(uint32_t n, const BenchedReport& benched, Sums& sums) {
   std::ofstream(folder / "SPECS.ARF", std::ios::binary)
       << "D=DBS00001.DEF\r\nR=" << benched.definition << "\r\nO=F\r\nV=\"SELECTED\" \"  \"\r\n";
   // The report of the run before is replaced.
-  std::ofstream(folder / "answer.txt") << "REPORT.TXT\ny\n";
+  std::ofstream(folder / "answer.txt") << benched.output << "\ny\n";
   return folder;
 }
 
@@ -126,12 +183,19 @@ void ReportToAFile(benchmark::State& state, const BenchedReport& benched) {
   const uint32_t n = entries();
   Sums sums;
   const fs::path folder = prepare(n, benched, sums);
+  // The build's own program, or another build's to set beside it (WB_BENCH_TABLIX).
+  const char* other = std::getenv("WB_BENCH_TABLIX");
   const fs::path program =
-      fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "src" /
-      "tablix";
+      other ? fs::path(other)
+            : fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "src" /
+                  "tablix";
   double maxrss = 0;
   double cpu = 0;
+  double floor = 0;
+  double fastest = 0;
   for (auto _ : state) {
+    const double read = secondsToRead(folder / "FLIGHTS.DAT");
+    floor = floor == 0 ? read : std::min(floor, read);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, (folder / "answer.txt").c_str(), O_RDONLY, 0);
@@ -156,15 +220,13 @@ void ReportToAFile(benchmark::State& state, const BenchedReport& benched) {
       state.SkipWithError("tablix failed");
       break;
     }
-    std::ifstream report(folder / "REPORT.TXT");
-    std::string line, last;
-    while (std::getline(report, line))
-      if (line.starts_with(benched.totalLabel)) last = line;
-    if (figuresOf(last, benched.totalLabel) != benched.figures(sums)) {
-      state.SkipWithError(("the grand total is not the sums over the entries: " + last).c_str());
+    if (shownFigures(folder / benched.output, benched) != benched.figures(sums)) {
+      state.SkipWithError("the report's figures are not the sums over the entries");
       break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    const double wall = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(wall);
+    fastest = fastest == 0 ? wall : std::min(fastest, wall);
     maxrss = std::max(maxrss, usage.ru_maxrss / 1024.0);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
     const double used = seconds(usage.ru_utime) + seconds(usage.ru_stime);
@@ -173,10 +235,16 @@ void ReportToAFile(benchmark::State& state, const BenchedReport& benched) {
   state.counters["entries"] = n;
   state.counters["maxrss_mb"] = maxrss;
   state.counters["cpu_s"] = cpu;
+  state.counters["floor_s"] = floor;
+  state.counters["x_floor"] = floor > 0 ? fastest / floor : 0;
   state.counters["report_mb"] =
-      static_cast<double>(fs::file_size(folder / "REPORT.TXT")) / (1024.0 * 1024.0);
+      static_cast<double>(fs::file_size(folder / benched.output)) / (1024.0 * 1024.0);
 }
 BENCHMARK_CAPTURE(ReportToAFile, AllCompanies, kAllCompanies)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(ReportToAFile, AllCompaniesCsv, kAllCompaniesCsv)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -172,7 +172,7 @@ void OPEN1FILE(store::DataFile& file, std::string_view name) {
     status = offerRepair(file);
   }
   if (!status) {
-    std::string why = status.describe(fileName(file));
+    std::string why = status.describe(std::filesystem::path(file.errorPath()).filename().string());
     if (!file.mismatch().empty())
       why += ": " + fileName(file) + " was written for other records: its " + file.mismatch() +
              " differs";

@@ -195,7 +195,6 @@ class ReadOnlyDisk : public store::FileSystem {
   int flush(int, void*, size_t) override { return refuse(); }
   int truncate(int, uint64_t) override { return refuse(); }
   int startWriteback(int, uint64_t, uint64_t) override { return refuse(); }
-  int waitWriteback(int) override { return refuse(); }
   int rename(const std::string&, const std::string&) override { return refuse(); }
   int link(const std::string&, const std::string&) override { return refuse(); }
   int remove(const std::string&) override { return refuse(); }

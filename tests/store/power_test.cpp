@@ -3,7 +3,8 @@
 // is then laid as a disk would hold it, and opened the normal way (journal replay, keys rebuilt
 // when the store asks for it). Every change that returned before the cut must be there exactly
 // once, nothing else changed but the change under way, the deleted chain sound, both keys in
-// agreement with the records, and the file opened without any complaint of damage.
+// agreement with the records, and the file opened without any complaint of damage. A reader
+// that opens the folder first, before the journal is replayed, must see the same records.
 //
 // WB_LONG_POWER=1 cuts 10,000 times instead of the quick default.
 #include <gtest/gtest.h>
@@ -48,6 +49,18 @@ void expectChainSound(const std::string& path) {
   }
   EXPECT_EQ(chained, deleted);
   EXPECT_EQ(info.counters.live, info.counters.slots - deleted.size());
+}
+
+// The live records as a reader that cannot write (the report writer) sees them.
+std::map<uint32_t, Record> recordsAReaderSees(const std::string& folder) {
+  FlightsRecord rec{};
+  store::DataFile reader(FLIGHTS_DECL, &rec);
+  reader.setFolder(folder);
+  const store::Status s = reader.openReadOnly();
+  EXPECT_TRUE(s.ok() || s.code() == store::kKeyFileMustBeRebuilt) << s.text();
+  std::map<uint32_t, Record> live = liveRecords(reader, rec);
+  EXPECT_EQ(reader.records(), live.size());
+  return live;
 }
 
 TEST(PowerTest, ACutLosesNoChangeThatHadReturned) {
@@ -109,6 +122,8 @@ TEST(PowerTest, ACutLosesNoChangeThatHadReturned) {
     }
     ASSERT_TRUE(file.close());
     disk.restore();
+    // A reader may come first, before any writer has replayed the journal.
+    const std::map<uint32_t, Record> read = recordsAReaderSees(folder.path());
 
     const store::Status reopened = file.open();
     ASSERT_TRUE(reopened.ok() || reopened.code() == store::kKeyFileMustBeRebuilt)
@@ -125,6 +140,7 @@ TEST(PowerTest, ACutLosesNoChangeThatHadReturned) {
       ASSERT_EQ(found, withPending) << "a change other than the one under way was lost or made";
       ++pendingKept;
     }
+    ASSERT_EQ(read, found) << "a reader saw other records than the replay made";
     model = found;
     ASSERT_EQ(file.records(), model.size());
     expectKeysConsistent(file, model, random);

@@ -14,8 +14,9 @@ namespace wb::tablix {
 namespace {
 
 TEST(Cells, NumbersAsThePicturesShowThem) {
-  const char* pictures[] = {"@n-12,", "@n12", "@n6,", "@n9,", "@n-6.2",   "@n8.3b",
-                            "@n-5b",  "@n3",  "@n-4", "@n1",  "@n-20,.4", "@n40,"};
+  const char* pictures[] = {"@n-12,",   "@n12",   "@n6,",      "@n9,",  "@n-6.2",   "@n8.3b",
+                            "@n-5b",    "@n3",    "@n-4",      "@n1",   "@n-20,.4", "@n40,",
+                            "@n-40,.6", "@n25.6", "@n-30,.2b", "@n4.2", "@n-7.3"};
   const double inf = std::numeric_limits<double>::infinity();
   const double values[] = {
       0,          -0.0,          1,           -1,        7.5,      -7.5,
@@ -27,9 +28,13 @@ TEST(Cells, NumbersAsThePicturesShowThem) {
     const auto picture = screen::Picture::parse(text);
     ASSERT_TRUE(picture) << text;
     for (double v : values) {
+      // An entry's value (a double) and a total's (a long double) show alike.
       std::string cell(static_cast<size_t>(picture->width), '?');
       NumberPicture(*picture).format(v, cell.data());
       EXPECT_EQ(cell, screen::formatNumber(*picture, v)) << text << " " << v;
+      std::string total(static_cast<size_t>(picture->width), '?');
+      NumberPicture(*picture).format(static_cast<long double>(v), total.data());
+      EXPECT_EQ(total, cell) << text << " " << v;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "runtime/pc/cp437.h"
 #include "tablix/csv.h"
 #include "tablix/log_fixture.h"
 #include "tablix/run_report.h"
@@ -181,6 +182,30 @@ TEST_F(ReportsTest, TotalsTooWideForTheirColumnsWidenThem) {
   EXPECT_TRUE(grep(lines, "*").empty());
 }
 
+// Sums of whole numbers and of fractions, per group and in all.
+TEST_F(ReportsTest, SumsOfWholeNumbersAndOfFractionsAreExact) {
+  write("MINE.DEF",
+        "TITLE \"Sums\"\nFILE FLI\nTOTAL \"All\"\nORDER FLI:COMPANIES\n"
+        "BREAK FLI:AIRPROGRAM \"Program\"\nCOLUMN \"Miles\" @n-9, SUM FLI:MILES\n"
+        "COLUMN \"Quarters\" @n-12,.2 SUM FLI:MILES + 0.25 - FLI:BONUS\n");
+  const auto lines = text("MINE.DEF");
+  // The end of the report: the two programs' totals (labels too long for the room before the
+  // numbers take the line above) and the grand total.
+  const std::vector<std::string> end = {"Total Program AA",
+                                        "    6,208     5,459.00",
+                                        "",
+                                        "Program UA",
+                                        "        0      -499.75",
+                                        "    1,846       846.25",
+                                        "Total Program UA",
+                                        "    1,846       346.50",
+                                        "",
+                                        "All 8,054     5,805.50"};
+  ASSERT_GE(lines.size(), end.size());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(end.size()), lines.end()),
+            end);
+}
+
 // A total's label too long for the room before its first number takes the line above, whole;
 // the numbers keep their columns.
 TEST_F(ReportsTest, TotalLabelsAreShownWhole) {
@@ -270,6 +295,24 @@ TEST_F(ReportsTest, AColumnsConditionLeavesOutTheEntriesThatFailIt) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), expected);
 }
 
+TEST_F(ReportsTest, ARecordGoneOnTheWayEndsTheReadingAfterTheEntriesBeforeIt) {
+  // Entries 7 to 76 (the first takes the deleted entry's place); 77 is none. Records far apart
+  // in the file are read in the file's order, and still taken in the order's.
+  for (int i = 7; i <= 76; ++i) flight(1, 1, 2026, "AA", "A", "Filler", "", "", i, 0, "Y");
+  write("SPECS.ARF", testing::controlFile("RPT00001.DEF", 'F', "  "));
+  LoadedReport loaded;
+  ASSERT_FALSE(loadReport("SPECS.ARF", loaded));
+  std::vector<int32_t> miles;
+  const auto problem =
+      loaded.data->readInOrder({76, 6, 70, 2, 1, 77, 3}, [&](const uint8_t* record) {
+        miles.push_back(reinterpret_cast<const decl::FlightsRecord*>(record)->MILES);
+      });
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->text().find("record 77 could not be read"), std::string::npos)
+      << problem->text();
+  EXPECT_EQ(miles, (std::vector<int32_t>{76, 1846, 70, 2475, 1258}));
+}
+
 TEST_F(ReportsTest, FilesAreWrittenInUtf8) {
   ReportFile file;
   std::string error;
@@ -277,6 +320,21 @@ TEST_F(ReportsTest, FilesAreWrittenInUtf8) {
   for (std::string_view line : {"Caf\x82 ok", "\fPage 2", "\x01\x7F", "", "plain"}) file.line(line);
   ASSERT_TRUE(file.commit(error)) << error;
   EXPECT_EQ(read("OUT.TXT"), "Caf\xC3\xA9 ok\n\fPage 2\n\xE2\x98\xBA\xE2\x8C\x82\n\nplain\n");
+
+  // Plain text is copied a word at a time: a character to convert is found wherever it stands,
+  // at the edges of the plain printable range too.
+  ASSERT_TRUE(file.create(path("OUT.TXT"), error)) << error;
+  std::string expected;
+  for (const char odd : {'\x01', '\x1F', '\x7F', '\x80', '\x82', '\xFF'}) {
+    for (size_t at = 0; at < 20; ++at) {
+      std::string line = std::string(" ~AZ az 09") + "!}" + "abcdefghij";
+      line[at] = odd;
+      file.line(line);
+      expected += pc::cp437ToUtf8(line) + "\n";
+    }
+  }
+  ASSERT_TRUE(file.commit(error)) << error;
+  EXPECT_EQ(read("OUT.TXT"), expected);
 }
 
 TEST(CsvField, QuotesAsRfc4180Asks) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <numeric>
 
 #include "runtime/store/data_file_state.h"
@@ -54,6 +55,8 @@ Status DataFile::finish(Status s) {
   }
   if (state_ && state_->data.lost()) s = Status(kDamagedFile);
   error_ = s;
+  errorInKeys_ = !s.ok() && keyFileFailed_;
+  keyFileFailed_ = false;
   setLastError(s.code());
   return s;
 }
@@ -120,6 +123,8 @@ Status DataFile::openAs(Mode mode) {
     const bool tookLock = mode == Mode::Shared && state_->data.lockExclusive().ok();
     if (mode == Mode::Exclusive || tookLock) s = replayJournal();
     if (tookLock) state_->data.unlock();
+  } else {
+    overlayJournal();
   }
   if (s && !repairing_ &&
       (state_->info.headerLength + uint64_t(state_->info.counters.slots) * state_->slotLength() >
@@ -145,8 +150,8 @@ Status DataFile::openAs(Mode mode) {
   return s;
 }
 
-Status DataFile::replayJournal() {
-  State& st = *state_;
+std::vector<JournalEntry> DataFile::journalRun() const {
+  const State& st = *state_;
   const uint32_t length = journalSlotLength(st.slotLength());
   std::vector<JournalEntry> entries;
   for (uint32_t i = 0; i < kJournalSlots; ++i) {
@@ -158,46 +163,61 @@ Status DataFile::replayJournal() {
             [](const JournalEntry& a, const JournalEntry& b) { return a.stamp < b.stamp; });
   // Only the run of consecutive changes that ends with the latest counts; a journal older than
   // the counters (left before a build) is stale.
-  size_t first = entries.size();
-  while (first > 0 &&
-         (first == entries.size() || entries[first - 1].stamp + 1 == entries[first].stamp))
-    --first;
-  if (entries.empty() || entries.back().stamp < st.info.counters.stamp) {
-    if (failedWrite_) {
-      if (Status s = st.data.flush(); !s) return s;
-    }
-    failedWrite_ = false;
-    return Status();
-  }
-  bool wrote = false;
+  if (entries.empty() || entries.back().stamp < st.info.counters.stamp) return {};
+  size_t first = entries.size() - 1;
+  while (first > 0 && entries[first - 1].stamp + 1 == entries[first].stamp) --first;
   // Each change adds at most one record, at the end of the file: an entry that claims more is
   // not a change this store wrote, and neither is anything after it.
+  std::vector<JournalEntry> run;
   uint32_t slots = st.info.counters.slots;
-  const Counters* latest = nullptr;
   for (size_t i = first; i < entries.size(); ++i) {
-    const JournalEntry& e = entries[i];
-    const uint64_t at = st.slotOffset(e.recordNumber);
-    if (e.counters.slots > slots + 1 || at > st.data.size()) break;
+    JournalEntry& e = entries[i];
+    if (e.counters.slots > slots + 1 || st.slotOffset(e.recordNumber) > st.data.size()) break;
     slots = std::max(slots, e.counters.slots);
-    latest = &e.counters;
+    run.push_back(std::move(e));
+  }
+  return run;
+}
+
+Status DataFile::replayJournal() {
+  State& st = *state_;
+  const std::vector<JournalEntry> run = journalRun();
+  // Each slot as the latest change left it: a slot changed twice is written once.
+  std::map<uint32_t, const std::vector<uint8_t>*> latest;
+  for (const JournalEntry& e : run) latest[e.recordNumber] = &e.image;
+  bool wrote = false;
+  for (const auto& [number, image] : latest) {
+    const uint64_t at = st.slotOffset(number);
     const bool slotSame = !failedWrite_ && at + st.slotLength() <= st.data.size() &&
-                          std::memcmp(st.data.data() + at, e.image.data(), st.slotLength()) == 0;
+                          std::memcmp(st.data.data() + at, image->data(), st.slotLength()) == 0;
     if (!slotSame) {
-      if (Status s = st.data.write(e.image.data(), st.slotLength(), at); !s) return s;
+      if (Status s = st.data.write(image->data(), st.slotLength(), at); !s) return s;
       wrote = true;
     }
   }
-  if (latest && (failedWrite_ || !(st.info.counters == *latest))) {
-    auto bytes = encodeCounters(st.fixedHeader, *latest);
+  if (!run.empty() && (failedWrite_ || !(st.info.counters == run.back().counters))) {
+    auto bytes = encodeCounters(st.fixedHeader, run.back().counters);
     if (Status s = st.data.write(bytes.data(), bytes.size(), kCountersOffset); !s) return s;
-    st.info.counters = *latest;
+    st.info.counters = run.back().counters;
     wrote = true;
   }
   if (wrote || failedWrite_) {
-    if (Status s = st.data.flush(); !s) return s;
+    if (Status s = checkpoint(); !s) return s;
   }
   failedWrite_ = false;
   return Status();
+}
+
+void DataFile::overlayJournal() {
+  State& st = *state_;
+  std::vector<JournalEntry> run = journalRun();
+  for (JournalEntry& e : run) st.journalOverlay[e.recordNumber] = std::move(e.image);
+  std::erase_if(st.journalOverlay, [&](const auto& slot) {
+    const uint64_t at = st.slotOffset(slot.first);
+    return at + st.slotLength() <= st.data.size() &&
+           std::memcmp(st.data.data() + at, slot.second.data(), st.slotLength()) == 0;
+  });
+  if (!run.empty()) st.info.counters = run.back().counters;
 }
 
 Status DataFile::reopenAfterFailure() {

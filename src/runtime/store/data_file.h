@@ -12,7 +12,8 @@
 // Opening: open() is exclusive (a lock that a second exclusive opener, in this process or
 // another, meets as kAccessDenied); share() opens for reading and writing without holding the
 // lock between operations (each write takes it briefly); openReadOnly() is for readers such as
-// the report writer, which read while the owner holds its lock. A record operation on a closed
+// the report writer, which read while the owner holds its lock (and which, writing nothing,
+// read the changes the journal holds over the records in place). A record operation on a closed
 // file opens it again the way it was last opened (shared when never opened).
 //
 // An open that answers kKeyFileMustBeRebuilt leaves the file open: records can be read and
@@ -39,6 +40,7 @@
 namespace wb::store {
 
 struct Counters;
+struct JournalEntry;
 
 // What DataFile::repair did.
 struct RepairReport {
@@ -82,6 +84,10 @@ class DataFile {
   bool isOpen() const;
 
   Status get(uint32_t recordNumber);
+  // Asks the memory for a record that get() reads soon: a reader that takes records scattered
+  // over a large file (in some key's order) need not wait for each in turn. Changes nothing;
+  // a number that is no record is ignored.
+  void prefetch(uint32_t recordNumber) const;
   // The first record (in record-number order) whose key value equals the buffer's.
   Status get(Key key);
   Status add();
@@ -119,6 +125,9 @@ class DataFile {
   // for its field or key tables ("field FLI:MILES"); else empty.
   const std::string& mismatch() const { return mismatch_; }
   int errorCode() const { return error_.code(); }
+  // The file the last error concerns: the data file, or its key file when the keys could not be
+  // written there (a key file that is a symbolic link is not replaced by a rebuild).
+  std::string errorPath() const { return errorInKeys_ ? keyPath() : path(); }
   std::string_view errorText() const { return error_.text(); }
 
   // How the application rebuilds the keys when an operation finds them unusable while the file
@@ -158,7 +167,13 @@ class DataFile {
   Status ensureOpen();
   Status beginWrite();
   void endWrite();
+  // The journal's changes that the records may not show yet, in order (see data_header.h).
+  std::vector<JournalEntry> journalRun() const;
   Status replayJournal();
+  void overlayJournal();
+  // Flushes the whole file: every change written so far is then durable in place, and its
+  // journal entry free.
+  Status checkpoint();
   Status reopenAfterFailure();
   Status writeChange(uint32_t recordNumber, const std::vector<uint8_t>& image,
                      const Counters& counters);
@@ -170,8 +185,10 @@ class DataFile {
   void entryOf(int key, const uint8_t* record, uint32_t recordNumber, uint8_t* out) const;
   Status moveBy(int delta);
   Status firstRankAfter(int delta, uint32_t& rank);
-  Status rebuildRecords();
-  Status rebuildKeys();
+  // Mends the record area from what one pass over it found.
+  Status rebuildRecords(uint32_t slots, const std::vector<uint32_t>& deleted);
+  // Rebuilds the keys from the records, and with mendRecords the record area from the same pass.
+  Status rebuildKeys(bool mendRecords = false);
   void probe();
 
   const FileDecl& decl_;
@@ -182,6 +199,8 @@ class DataFile {
   bool repairing_ = false;  // build opens files whose records are cut short
   uint32_t current_ = 0;
   Status error_;
+  bool errorInKeys_ = false;
+  bool keyFileFailed_ = false;  // the key file could not be written: for the next finish()
   std::unique_ptr<State> state_;
   std::function<void()> probe_;
   BuildProgress buildProgress_;

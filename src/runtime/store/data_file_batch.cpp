@@ -27,7 +27,11 @@ Status DataFile::addBatch(const void* records, uint32_t count) {
   auto recordAt = [&](uint32_t i) { return from + uint64_t(i) * decl_.recordLength; };
 
   // The journal's entries are older than the counters this run writes: cleared first, as a
-  // build clears them, so that no replay takes them for changes still to be made.
+  // build clears them, so that no replay takes them for changes still to be made; the changes
+  // they hold made durable in place before.
+  if (st.checkpoint != st.info.counters.stamp) {
+    if (Status s = checkpoint(); !s) return finish(s);
+  }
   const std::vector<uint8_t> zeros(kJournalSlots * journalSlotLength(slotLength), 0);
   if (Status s = st.data.write(zeros.data(), zeros.size(), st.journalStart()); !s) return finish(s);
 

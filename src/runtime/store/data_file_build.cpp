@@ -24,53 +24,50 @@ Status DataFile::build() {
     if (Status s = state_->data.lockExclusive(); !s) return finish(s);
     lockedHere = true;
   }
-  state_->data.mapAhead();  // both passes read every record
-  Status s = rebuildRecords();
-  if (s) s = rebuildKeys();
+  // Records past the count are never cut away: only a repair, which keeps them, mends that.
+  Status s = state_->recordsBeyondCount() ? Status(kDamagedFile) : rebuildKeys(true);
   if (lockedHere) state_->data.unlock();
   return finish(s);
 }
 
-// Makes the record area whole again: length, status bytes, deleted chain, counters.
-Status DataFile::rebuildRecords() {
+// Makes the record area whole again: length, deleted chain, counters. deleted lists the deleted
+// records among the first slots. A file that needs none of it is left as it is.
+Status DataFile::rebuildRecords(uint32_t slots, const std::vector<uint32_t>& deleted) {
   State& st = *state_;
-  // Records past the count are never cut away: only a repair, which keeps them, mends that.
-  if (st.recordsBeyondCount()) return Status(kDamagedFile);
-  const uint32_t slotLength = st.slotLength();
-  // The journal has been replayed at open: cleared, flushed with the new counters below. (Should
-  // the counters reach the disk first, the entries left are older than them, and stale.)
-  std::vector<uint8_t> zeros(kJournalSlots * journalSlotLength(slotLength), 0);
-  if (Status s = st.data.write(zeros.data(), zeros.size(), st.journalStart()); !s) return s;
-
   Counters c = st.info.counters;
-  const uint64_t room = (st.data.size() - st.info.headerLength) / slotLength;
-  c.slots = static_cast<uint32_t>(std::min<uint64_t>(c.slots, room));
-  std::vector<uint32_t> deleted;
-  std::vector<uint8_t> isDeleted(size_t(c.slots) + 1, 0);
-  for (uint32_t n = 1; n <= c.slots; ++n) {
-    if (slotDeleted(slot(n))) {
-      deleted.push_back(n);
-      isDeleted[n] = 1;
-    }
-  }
-  c.live = c.slots - static_cast<uint32_t>(deleted.size());
+  c.slots = slots;
+  c.live = slots - static_cast<uint32_t>(deleted.size());
   // Keep the chain when it is sound: it visits every deleted record once and ends.
   bool sound = true;
   {
-    std::vector<uint8_t> seen(size_t(c.slots) + 1, 0);
+    enum : uint8_t { kLive, kDeleted, kVisited };
+    std::vector<uint8_t> mark(size_t(slots) + 1, kLive);
+    for (uint32_t n : deleted) mark[n] = kDeleted;
     uint32_t at = c.deletedHead;
     size_t steps = 0;
-    while (at != 0 && sound) {
-      if (at > c.slots || !isDeleted[at] || seen[at]) {
+    while (at != 0) {
+      if (at > slots || mark[at] != kDeleted) {
         sound = false;
         break;
       }
-      seen[at] = 1;
+      mark[at] = kVisited;
       ++steps;
       at = get32(slot(at) + kSlotNextDeleted);
     }
     sound = sound && steps == deleted.size();
   }
+  if (!sound) c.deletedHead = deleted.empty() ? 0 : deleted[0];
+  const uint64_t end = st.info.headerLength + uint64_t(c.slots) * st.slotLength();
+  if (sound && st.data.size() <= end && c == st.info.counters) return Status();
+
+  // The journal is cleared, flushed with the new counters below. (Should the counters reach the
+  // disk first, the entries left are older than them, and stale.) The changes it holds are made
+  // durable in place first: a build may come in the middle of a session.
+  if (st.checkpoint != st.info.counters.stamp) {
+    if (Status s = checkpoint(); !s) return s;
+  }
+  std::vector<uint8_t> zeros(kJournalSlots * journalSlotLength(st.slotLength()), 0);
+  if (Status s = st.data.write(zeros.data(), zeros.size(), st.journalStart()); !s) return s;
   if (!sound) {
     for (size_t i = 0; i < deleted.size(); ++i) {
       uint8_t link[4];
@@ -78,10 +75,8 @@ Status DataFile::rebuildRecords() {
       if (Status s = st.data.write(link, 4, st.slotOffset(deleted[i]) + kSlotNextDeleted); !s)
         return s;
     }
-    c.deletedHead = deleted.empty() ? 0 : deleted[0];
   }
   c.stamp += 1;
-  const uint64_t end = st.info.headerLength + uint64_t(c.slots) * slotLength;
   if (st.data.size() > end) {
     if (Status s = st.data.truncate(end); !s) return s;
   }
@@ -91,17 +86,22 @@ Status DataFile::rebuildRecords() {
   return st.data.flush();
 }
 
-Status DataFile::rebuildKeys() {
+Status DataFile::rebuildKeys(bool mendRecords) {
   State& st = *state_;
-  if (decl_.keys.empty()) {
+  if (decl_.keys.empty() && !mendRecords) {
     st.keysOk = true;
     return Status();
   }
   st.keys.close();
   st.keysOk = false;
+  // A file cut short holds fewer records than its count: those it holds.
+  uint32_t slots = st.info.counters.slots;
+  if (mendRecords) {
+    const uint64_t room = (st.data.size() - st.info.headerLength) / st.slotLength();
+    slots = static_cast<uint32_t>(std::min<uint64_t>(slots, room));
+  }
   // One unit per record read and per entry written, the entries counted as if every record
   // were in every key until the sort knows better.
-  const uint32_t slots = st.info.counters.slots;
   const uint64_t readUnits = slots;
   uint64_t total = readUnits * (1 + decl_.keys.size());
   BuildProgress reading, writing;
@@ -112,11 +112,24 @@ Status DataFile::rebuildKeys() {
       buildProgress_(readUnits + done, total);
     };
   }
-  const std::vector<SortedKey> sorted =
-      sortKeys(decl_, st.data.data() + st.slotOffset(1), slots, reading);
+  // Every record is read once, from the mapping filled in one go: for the keys and, when the
+  // records are mended too, for the deleted ones.
+  st.data.mapAhead();
+  std::vector<uint32_t> deleted;
+  const std::vector<SortedKey> sorted = sortKeys(decl_, st.data.data() + st.slotOffset(1), slots,
+                                                 reading, mendRecords ? &deleted : nullptr);
+  if (mendRecords) {
+    if (Status s = rebuildRecords(slots, deleted); !s) return s;
+  }
+  if (decl_.keys.empty()) {
+    st.keysOk = true;
+    return Status();
+  }
   if (Status s = KeyFile::build(*files_, keyPath(), decl_, st.info.counters.stamp, sorted, writing);
-      !s)
+      !s) {
+    keyFileFailed_ = true;
     return s;
+  }
   Status s = st.keys.open(keyPath(), decl_, true, st.info.counters.stamp);
   st.keysOk = s.ok();
   st.foundVersion = ~uint64_t(0);

@@ -13,7 +13,12 @@ namespace wb::store {
 // --- records ---------------------------------------------------------------------------------
 
 const uint8_t* DataFile::slot(uint32_t recordNumber) const {
-  return state_->data.data() + state_->slotOffset(recordNumber);
+  const State& st = *state_;
+  if (!st.journalOverlay.empty()) {
+    if (auto at = st.journalOverlay.find(recordNumber); at != st.journalOverlay.end())
+      return at->second.data();
+  }
+  return st.data.data() + st.slotOffset(recordNumber);
 }
 
 Status DataFile::readRecord(uint32_t recordNumber) {
@@ -30,6 +35,15 @@ void DataFile::entryOf(int key, const uint8_t* record, uint32_t recordNumber, ui
   const KeyDecl& k = decl_.keys[key];
   buildKeyValue(decl_, k, record, out);
   setEntryRecordNumber(out, keyEntryLength(decl_, k), recordNumber);
+}
+
+void DataFile::prefetch(uint32_t recordNumber) const {
+  if (mode_ == Mode::Closed || recordNumber == 0 || recordNumber > state_->info.counters.slots)
+    return;
+  // A slot may straddle two cache lines. A prefetch never faults, whatever the mapping holds.
+  const uint8_t* p = slot(recordNumber);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + state_->slotLength() - 1);
 }
 
 Status DataFile::get(uint32_t recordNumber) {
@@ -118,15 +132,12 @@ Status DataFile::writeChangeSteps(uint32_t recordNumber, const std::vector<uint8
   State& st = *state_;
   st.wrote = true;
   ++changesWritten_;
-  // The in-place writes of the earlier changes were sent on their way to the disk as they were
-  // made. Once they have arrived, this change's journal write, which flushes the disk's cache,
-  // makes them durable, and their journal slots free. Where that cannot be known, and after
-  // open (a killed writer may have left its writes in the page cache only), a flush of the
-  // whole file does it before the journal comes round.
-  const bool arrived = st.checkpoint && st.data.waitWriteback();
-  if (!st.checkpoint || (!arrived && counters.stamp - *st.checkpoint >= kJournalSlots)) {
-    if (Status s = st.data.flush(); !s) return s;
-    st.checkpoint = st.info.counters.stamp;
+  // An entry must stay in the journal until the writes in place of its change are durable: the
+  // whole file is flushed before the journal comes round to an entry that no checkpoint covers
+  // yet, and before the first change after open (a killed writer may have left its writes in
+  // the page cache only). In between, a change costs its one synchronous write.
+  if (!st.checkpoint || counters.stamp - *st.checkpoint >= kJournalSlots) {
+    if (Status s = checkpoint(); !s) return s;
   }
   JournalEntry entry{counters.stamp, recordNumber, counters, image};
   std::vector<uint8_t> journal = encodeJournal(entry, st.slotLength());
@@ -135,17 +146,24 @@ Status DataFile::writeChangeSteps(uint32_t recordNumber, const std::vector<uint8
           st.data.writeDurable(journal.data(), journal.size(), st.journalOffset(counters.stamp));
       !s)
     return s;
-  if (arrived) st.checkpoint = st.info.counters.stamp;
   probe();
-  const uint64_t at = st.slotOffset(recordNumber);
-  if (Status s = st.data.write(image.data(), image.size(), at); !s) return s;
+  if (Status s = st.data.write(image.data(), image.size(), st.slotOffset(recordNumber)); !s)
+    return s;
   probe();
   auto bytes = encodeCounters(st.fixedHeader, counters);
   if (Status s = st.data.write(bytes.data(), bytes.size(), kCountersOffset); !s) return s;
   st.info.counters = counters;
-  st.data.startWriteback(at, image.size());
-  st.data.startWriteback(kCountersOffset, bytes.size());
   probe();
+  return Status();
+}
+
+Status DataFile::checkpoint() {
+  State& st = *state_;
+  if (Status s = st.data.flush(); !s) {
+    failedWrite_ = true;
+    return s;
+  }
+  st.checkpoint = st.info.counters.stamp;
   return Status();
 }
 

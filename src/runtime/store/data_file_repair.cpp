@@ -48,12 +48,8 @@ Status setAside(FileSystem& files, const std::string& path, const OsFile& origin
 Status DataFile::repair(RepairReport& report) {
   if (mode_ != Mode::Closed) return finish(Status(kFileAlreadyOpen));
   report = {};
-  // The repaired file takes the damaged one's name: over a symbolic link it would put a plain
-  // file in the link's place, and the file it points to (which may be anyone's) would stay
-  // damaged. The user is told instead, and the link left as it is.
-  struct stat st;
-  if (::lstat(path().c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-    return finish(Status(kAccessDenied, ELOOP));
+  // The repaired file takes the damaged one's name: not that of a symbolic link.
+  if (Status s = refuseLink(path()); !s) return finish(s);
   OsFile original(*files_);
   if (Status s = original.open(path(), OsFile::Mode::ReadWrite); !s) return finish(s);
   if (Status s = original.lockExclusive(); !s) return finish(s);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,12 @@ struct DataFile::State {
   std::vector<uint8_t> fixedHeader;  // the file's first 64 bytes, for re-sealing the counters
   bool keysOk = false;
   bool wrote = false;  // since open: close flushes only then
-  // The stamp up to which the in-place writes are known to be on disk; none at open, since a
-  // killed writer may have left some in the page cache only.
+  // The stamp of the last checkpoint, up to which the writes in place are known to be on disk;
+  // none at open, since a killed writer may have left some in the page cache only.
   std::optional<uint64_t> checkpoint;
+  // A reader cannot replay the journal: the slots whose changes it holds and the records in
+  // place do not show yet, by record number, are read from here instead.
+  std::map<uint32_t, std::vector<uint8_t>> journalOverlay;
 
   int seqKey = -1;  // -1: record-number order
   Anchor anchor = Anchor::Start;

@@ -35,13 +35,14 @@
 // write. An operation writes its outcome (the new image of the one slot it changes and the new
 // counters) into journal slot stamp % kJournalSlots with a synchronous write that flushes only
 // that range (and the disk's cache); then it writes the slot and the counters in place,
-// unflushed, and sends them on their way to the disk. The next change waits until they have
-// arrived before its own journal write, whose flush of the disk's cache then makes them durable:
-// an entry is needed only until the next change is written. (Where the arrival cannot be known,
-// the whole file is flushed before the journal comes round to a slot again.) Opening the file
+// unflushed. Those become durable at the next checkpoint, a flush of the whole file: before the
+// journal comes round to an entry that no checkpoint covers yet (every kJournalSlots - 1
+// changes), before the first change after an open, before a build clears the journal, and at
+// close. Until then the journal holds every change since the last checkpoint. Opening the file
 // for writing replays the journal's run of consecutive changes, in order, over the records and
-// counters: a crash after the journal write is repaired, a crash before it loses only that
-// operation.
+// counters, and flushes: a crash after the journal write is repaired, a crash before it loses
+// only that operation. A reader, which cannot write, takes the slots of that run whose records
+// in place differ from the journal instead, and the latest entry's counters.
 //
 //   Journal slot: CRC-32 of the rest (4), stamp after the operation (8), record number (4),
 //   slots (4), live records (4), deleted-chain head (4), zero (4), slot image (slotLength).

@@ -1,5 +1,6 @@
 #include "runtime/store/declaration.h"
 
+#include <array>
 #include <cstring>
 
 #include "runtime/pc/cp437.h"
@@ -10,6 +11,17 @@ namespace {
 
 const FieldDecl& partField(const FileDecl& file, uint16_t fieldNumber) {
   return file.fields[fieldNumber - 1];
+}
+
+// Every byte upper-cased, looked up: a key value is built for every record a report or a
+// rebuild reads.
+const std::array<uint8_t, 256>& upperBytes() {
+  static const std::array<uint8_t, 256> table = [] {
+    std::array<uint8_t, 256> t{};
+    for (size_t b = 0; b < t.size(); ++b) t[b] = pc::cp437Upper(static_cast<uint8_t>(b));
+    return t;
+  }();
+  return table;
 }
 
 bool isBlankOrZero(const FieldDecl& field, const uint8_t* record) {
@@ -33,13 +45,18 @@ int keyLength(const FileDecl& file, const KeyDecl& key) {
 }
 
 void buildKeyValue(const FileDecl& file, const KeyDecl& key, const uint8_t* record, uint8_t* out) {
+  const std::array<uint8_t, 256>& upper = upperBytes();
   for (uint16_t part : key.parts) {
     const FieldDecl& field = partField(file, part);
     const uint8_t* p = record + field.offset;
     switch (field.type) {
       case FieldType::String:
-        for (int i = 0; i < field.length; ++i)
-          *out++ = (key.type & kKeyNoCase) ? pc::cp437Upper(p[i]) : p[i];
+        if (key.type & kKeyNoCase) {
+          for (int i = 0; i < field.length; ++i) *out++ = upper[p[i]];
+        } else {
+          std::memcpy(out, p, field.length);
+          out += field.length;
+        }
         break;
       case FieldType::Long:
       case FieldType::Short:

@@ -19,7 +19,7 @@ constexpr std::pair<int, const char*> kWords[] = {
     {EDQUOT, "the disk quota is used up"},
     {EROFS, "the disk is read-only"},
     {EIO, "input/output error (the disk may be failing)"},
-    {ELOOP, "is a symbolic link, which is never replaced or written through here"},
+    {ELOOP, "is a symbolic link, which is not replaced or followed for this"},
     {EEXIST, "exists already"},
 };
 }  // namespace

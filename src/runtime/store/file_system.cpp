@@ -47,9 +47,6 @@ class SystemFiles : public FileSystem {
     return sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length),
                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE);
   }
-  int waitWriteback(int fd) override {
-    return sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE);
-  }
   int rename(const std::string& from, const std::string& to) override {
     return std::rename(from.c_str(), to.c_str());
   }

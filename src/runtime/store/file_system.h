@@ -26,16 +26,16 @@ class FileSystem {
   // pwrite(2): in the page cache when it returns.
   virtual ssize_t write(int fd, const void* data, size_t length, uint64_t offset) = 0;
   // A write that is on disk when it returns, flushing only its own range and the disk's cache
-  // (which makes every write that had reached the disk durable too). -1 with errno EOPNOTSUPP
-  // where the system cannot, and the caller writes and flushes instead.
+  // (pwritev2 with RWF_DSYNC): other writes of the file not yet on their way stay where they
+  // are. -1 with errno EOPNOTSUPP where the system cannot, and the caller writes and flushes
+  // instead.
   virtual ssize_t writeDurable(int fd, const void* data, size_t length, uint64_t offset) = 0;
   // fdatasync(2), after writing back the pages of the file's shared mapping when map is set.
   virtual int flush(int fd, void* map, size_t mapped) = 0;
   virtual int truncate(int fd, uint64_t length) = 0;
   // sync_file_range(2): start writing a range to the disk (once an earlier write of it has
-  // ended), and wait until every write so started has reached the disk.
+  // ended). It makes nothing durable by itself.
   virtual int startWriteback(int fd, uint64_t offset, uint64_t length) = 0;
-  virtual int waitWriteback(int fd) = 0;
 
   // Changes of a folder, durable only once the folder is flushed.
   virtual int rename(const std::string& from, const std::string& to) = 0;

@@ -251,6 +251,8 @@ std::pair<uint32_t, uint32_t> writeTree(PageWriter& out, const SortedKey& key,
 Status KeyFile::build(FileSystem& files, const std::string& path, const FileDecl& decl,
                       uint64_t dataStamp, std::span<const SortedKey> keys,
                       const BuildProgress& progress) {
+  // The new file takes the old one's name: not that of a symbolic link.
+  if (Status s = refuseLink(path); !s) return s;
   const uint32_t keyCount = static_cast<uint32_t>(decl.keys.size());
   const std::string temporary = path + ".new";
   OsFile file(files);

@@ -3,15 +3,14 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <new>
 #include <numeric>
 #include <utility>
 
-#include "runtime/pc/cp437.h"
 #include "runtime/store/data_header.h"
+#include "runtime/store/key_value_pieces.h"
 
 namespace wb::store {
 
@@ -21,74 +20,20 @@ constexpr uint32_t kTailLength = 4;
 constexpr uint32_t kNoHead = ~uint32_t(0);
 constexpr uint32_t kProgressEvery = 1 << 16;
 
-uint64_t mixChunk(uint64_t h, uint64_t chunk) {
-  h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
-  return h ^ (h >> 29);
-}
-
-uint64_t hashBytes(const uint8_t* p, uint32_t length) {
-  uint64_t h = length;
-  uint32_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    uint64_t chunk;
-    std::memcpy(&chunk, p + i, 8);
-    h = mixChunk(h, chunk);
-  }
-  uint64_t rest = 0;
-  std::memcpy(&rest, p + i, length - i);
-  return mixChunk(h, rest);
-}
-
-uint32_t bigEndian32(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+// The pieces of a head folded together, then mixed so that every bit of them moves every bit of
+// the result (MurmurHash3's finisher): the low bits that pick a slot depend on the whole head,
+// whichever of its bytes differ.
+uint64_t hashPieces(const uint64_t* pieces, size_t count) {
+  uint64_t h = 0;
+  for (size_t i = 0; i < count; ++i) h = (h ^ pieces[i]) * 0x9E3779B97F4A7C15ull + i;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 33);
 }
 
 constexpr size_t kLargePage = size_t(2) << 20;
-
-// The key value of a record, as buildKeyValue makes it, with the declaration worked out once:
-// the same bytes, several times faster over a million records.
-class ValueBuilder {
- public:
-  ValueBuilder(const FileDecl& decl, const KeyDecl& key) {
-    for (uint16_t part : key.parts) {
-      const FieldDecl& field = decl.fields[part - 1];
-      const Kind kind =
-          field.type == FieldType::String ? (key.type & kKeyNoCase ? Kind::Upper : Kind::Copy)
-          : field.type == FieldType::Long || field.type == FieldType::Short ? Kind::Number
-                                                                            : Kind::Copy;
-      parts_.push_back({field.offset, field.length, kind});
-    }
-    for (int b = 0; b < 256; ++b) upper_[b] = pc::cp437Upper(static_cast<uint8_t>(b));
-  }
-  void build(const uint8_t* record, uint8_t* out) const {
-    for (const Part& part : parts_) {
-      const uint8_t* p = record + part.offset;
-      switch (part.kind) {
-        case Kind::Upper:
-          for (uint32_t i = 0; i < part.length; ++i) out[i] = upper_[p[i]];
-          break;
-        case Kind::Number:
-          // Little-endian two's complement to big-endian offset binary.
-          for (uint32_t i = 0; i < part.length; ++i) out[i] = p[part.length - 1 - i];
-          out[0] ^= 0x80;
-          break;
-        case Kind::Copy:
-          std::memcpy(out, p, part.length);
-          break;
-      }
-      out += part.length;
-    }
-  }
-
- private:
-  enum class Kind { Copy, Upper, Number };
-  struct Part {
-    uint32_t offset, length;
-    Kind kind;
-  };
-  std::vector<Part> parts_;
-  std::array<uint8_t, 256> upper_;
-};
 
 }  // namespace
 
@@ -124,10 +69,11 @@ SortedKey::SortedKey(const FileDecl& decl, const KeyDecl& key)
 void SortedKey::write(uint32_t first, uint32_t count, uint8_t* out) const {
   const uint64_t tailMask = (uint64_t(1) << tailBits_) - 1;
   for (uint32_t i = first; i < first + count; ++i) {
-    const uint64_t word = words_[i];
+    const uint64_t word = packed_ ? words_[i] >> 32 : words_[i];
     if (headLength_ == 0) {
       const uint64_t value = word + base_;
-      for (uint32_t b = 0; b < valueLength_; ++b) out[b] = uint8_t(value >> (56 - 8 * b));
+      for (uint32_t b = 0; b < valueLength_; ++b)
+        out[b] = uint8_t(value >> (8 * (valueLength_ - 1 - b)));
     } else {
       const uint64_t rank = word >> tailBits_;
       const uint32_t tail = static_cast<uint32_t>((word & tailMask) + base_);
@@ -135,7 +81,7 @@ void SortedKey::write(uint32_t first, uint32_t count, uint8_t* out) const {
       for (uint32_t b = 0; b < kTailLength; ++b)
         out[headLength_ + b] = uint8_t(tail >> (24 - 8 * b));
     }
-    const uint32_t record = records_[i];
+    const uint32_t record = packed_ ? static_cast<uint32_t>(words_[i]) : records_[i];
     uint8_t* number = out + valueLength_;
     number[0] = uint8_t(record >> 24);
     number[1] = uint8_t(record >> 16);
@@ -149,26 +95,34 @@ void SortedKey::write(uint32_t first, uint32_t count, uint8_t* out) const {
 class KeySorter {
  public:
   KeySorter(const FileDecl& decl, const KeyDecl& key, uint32_t expected)
-      : decl_(decl), key_(key), out_(decl, key), builder_(decl, key), value_(out_.valueLength_) {
+      : decl_(decl),
+        key_(key),
+        out_(decl, key),
+        pieces_(decl, key, out_.headLength_),
+        head_(pieces_.headCount()),
+        packAtOnce_(out_.headLength_ == 0 && out_.valueLength_ <= kTailLength) {
     out_.words_ = SortedKey::Array<uint64_t>(expected);
-    out_.records_ = SortedKey::Array<uint32_t>(expected);
+    if (!packAtOnce_) out_.records_ = SortedKey::Array<uint32_t>(expected);
   }
 
   void add(const uint8_t* record, uint32_t number) {
     if (!recordInKey(decl_, key_, record)) return;
-    builder_.build(record, value_.data());
-    uint64_t word = 0;
     if (out_.headLength_ == 0) {
-      for (uint32_t b = 0; b < out_.valueLength_; ++b) word |= uint64_t(value_[b]) << (56 - 8 * b);
-      low_ = std::min(low_, word);
-      high_ = std::max(high_, word);
+      const uint64_t value = pieces_.readNumber(0, pieces_.count(), record);
+      low_ = std::min(low_, value);
+      high_ = std::max(high_, value);
+      if (packAtOnce_) {
+        out_.words_.push(value << 32 | number);
+        return;
+      }
+      out_.words_.push(value);
     } else {
-      const uint32_t tail = bigEndian32(value_.data() + out_.headLength_);
-      low_ = std::min<uint64_t>(low_, tail);
-      high_ = std::max<uint64_t>(high_, tail);
-      word = uint64_t(headId(value_.data())) << 32 | tail;
+      for (size_t i = 0; i < head_.size(); ++i) head_[i] = pieces_.read(i, record);
+      const uint64_t tail = pieces_.readNumber(head_.size(), pieces_.count(), record);
+      low_ = std::min(low_, tail);
+      high_ = std::max(high_, tail);
+      out_.words_.push(uint64_t(headId()) << 32 | tail);
     }
-    out_.words_.push(word);
     out_.records_.push(number);
   }
 
@@ -182,33 +136,95 @@ class KeySorter {
     if (out_.words_.size() == 0) return std::move(out_);
     out_.base_ = low_;
     int bits = 0;
+    std::vector<uint64_t> rank;
     if (out_.headLength_ == 0) {
-      for (uint64_t& word : out_.words_) word -= low_;
       bits = std::bit_width(high_ - low_);
     } else {
       out_.tailBits_ = static_cast<uint32_t>(std::bit_width(high_ - low_));
       bits = static_cast<int>(out_.tailBits_) + std::bit_width(uint64_t(idCount_ - 1));
-      rankHeads();
+      rank = rankHeads();
     }
-    radixSort(bits, scratch);
+    out_.packed_ = bits <= 32;
+    const Digits digits(bits, out_.packed_ ? 32 : 0);
+    std::vector<uint32_t> counts(size_t(digits.count) * Digits::kBuckets, 0);
+    const bool sorted = normalize(rank, digits, counts);
+    if (out_.packed_) out_.records_ = SortedKey::Array<uint32_t>();
+    if (!sorted) radixSort(digits, counts, scratch);
     return std::move(out_);
   }
 
  private:
-  // The head's number in order of first appearance.
-  uint32_t headId(const uint8_t* head) {
-    const uint32_t length = out_.headLength_;
+  // The digits a radix sort takes, least significant first: bits of the word from shift up,
+  // cut into as few digits as the widest allowed gives, of equal width.
+  struct Digits {
+    static constexpr int kMostBits = 12;
+    static constexpr uint32_t kBuckets = 1u << kMostBits;
+    Digits(int bits, int from) : shift(from) {
+      count = (bits + kMostBits - 1) / kMostBits;
+      width = count == 0 ? 0 : (bits + count - 1) / count;
+    }
+    uint32_t of(uint64_t word, int d) const {
+      return static_cast<uint32_t>(word >> (shift + d * width)) & ((1u << width) - 1);
+    }
+    int shift, count, width;
+  };
+
+  // Makes each word what is sorted (with heads, the head's rank before the tail; less the
+  // smallest value; with the record number beside it when it fits) and counts the digits.
+  // Whether the words came in order already.
+  bool normalize(const std::vector<uint64_t>& rank, const Digits& digits,
+                 std::vector<uint32_t>& counts) {
+    const uint32_t shift = out_.tailBits_;
+    const bool heads = out_.headLength_ != 0;
+    const uint64_t low = low_;
+    bool sorted = true;
+    uint64_t previous = 0;
+    for (size_t i = 0; i < out_.words_.size(); ++i) {
+      uint64_t word = out_.words_[i];
+      if (packAtOnce_) {
+        word -= low << 32;
+      } else {
+        word = heads ? rank[word >> 32] << shift | ((word & 0xFFFFFFFFu) - low) : word - low;
+        if (out_.packed_) word = word << 32 | out_.records_[i];
+      }
+      out_.words_[i] = word;
+      const uint64_t ordered = word >> digits.shift;
+      sorted = sorted && ordered >= previous;
+      previous = ordered;
+      for (int d = 0; d < digits.count; ++d) ++counts[d * Digits::kBuckets + digits.of(word, d)];
+    }
+    return sorted;
+  }
+
+  // The number of the head in head_, in order of first appearance.
+  uint32_t headId() {
     if ((idCount_ + 1) * 2 > table_.size()) grow();
     const uint64_t mask = table_.size() - 1;
-    for (uint64_t at = hashBytes(head, length) & mask;; at = (at + 1) & mask) {
+    for (uint64_t at = hashPieces(head_.data(), head_.size()) & mask;; at = (at + 1) & mask) {
       const uint32_t id = table_[at];
       if (id == kNoHead) {
         table_[at] = idCount_;
-        out_.heads_.insert(out_.heads_.end(), head, head + length);
+        addHead();
         return idCount_++;
       }
-      if (std::memcmp(headAt(id), head, length) == 0) return id;
+      if (sameHead(headPieces(id))) return id;
     }
+  }
+  // Compared a piece at a time: a wider compare would wait for the pieces just stored.
+  bool sameHead(const uint64_t* pieces) const {
+    for (size_t i = 0; i < head_.size(); ++i)
+      if (head_[i] != pieces[i]) return false;
+    return true;
+  }
+  const uint64_t* headPieces(uint32_t id) const {
+    return headPieces_.data() + size_t(id) * head_.size();
+  }
+  // Keeps head_ as a new head: its pieces, and its bytes for the key file.
+  void addHead() {
+    headPieces_.insert(headPieces_.end(), head_.begin(), head_.end());
+    for (size_t i = 0; i < head_.size(); ++i)
+      for (uint32_t b = pieces_.length(i); b-- > 0;)
+        out_.heads_.push_back(static_cast<uint8_t>(head_[i] >> (8 * b)));
   }
   const uint8_t* headAt(uint32_t id) const {
     return out_.heads_.data() + size_t(id) * out_.headLength_;
@@ -217,16 +233,15 @@ class KeySorter {
     std::vector<uint32_t> bigger(std::max<size_t>(1024, table_.size() * 2), kNoHead);
     const uint64_t mask = bigger.size() - 1;
     for (uint32_t id = 0; id < idCount_; ++id) {
-      uint64_t at = hashBytes(headAt(id), out_.headLength_) & mask;
+      uint64_t at = hashPieces(headPieces(id), head_.size()) & mask;
       while (bigger[at] != kNoHead) at = (at + 1) & mask;
       bigger[at] = id;
     }
     table_.swap(bigger);
   }
 
-  // Puts the heads in order and makes each word the head's rank, then the tail less the
-  // smallest tail.
-  void rankHeads() {
+  // Puts the heads in order; the rank of each head by its number.
+  std::vector<uint64_t> rankHeads() {
     const uint32_t length = out_.headLength_;
     std::vector<uint32_t> order(idCount_);
     std::iota(order.begin(), order.end(), 0u);
@@ -239,71 +254,67 @@ class KeySorter {
       rank[order[r]] = r;
       std::memcpy(sorted.data() + size_t(r) * length, headAt(order[r]), length);
     }
-    const uint32_t shift = out_.tailBits_;
-    for (uint64_t& word : out_.words_) {
-      const uint64_t r = rank[word >> 32] << shift;
-      word = r | ((word & 0xFFFFFFFFu) - low_);
-    }
     out_.heads_.swap(sorted);
+    return rank;
   }
 
-  // Least significant digit first over the bits the words use; each pass is stable, so equal
-  // words keep their record-number order.
-  void radixSort(int bits, Scratch& scratch) {
-    constexpr int kDigitBits = 11;
-    constexpr uint32_t kBuckets = 1u << kDigitBits;
-    const int digits = (bits + kDigitBits - 1) / kDigitBits;
-    if (digits == 0 || out_.words_.size() < 2) return;
-    auto digitOf = [](uint64_t word, int d) {
-      return static_cast<uint32_t>(word >> (d * kDigitBits)) & (kBuckets - 1);
-    };
-    std::vector<uint32_t> counts(size_t(digits) * kBuckets, 0);
-    for (uint64_t word : out_.words_)
-      for (int d = 0; d < digits; ++d) ++counts[d * kBuckets + digitOf(word, d)];
+  // Least significant digit first; each pass is stable, so equal words keep their
+  // record-number order.
+  void radixSort(const Digits& digits, std::vector<uint32_t>& counts, Scratch& scratch) {
     const size_t n = out_.words_.size();
-    if (scratch.words.capacity() < n) {
-      scratch.words = SortedKey::Array<uint64_t>(out_.words_.capacity());
-      scratch.records = SortedKey::Array<uint32_t>(out_.records_.capacity());
-    }
+    if (n < 2) return;
+    const bool records = !out_.packed_;
+    if (scratch.words.capacity() < n) scratch.words = SortedKey::Array<uint64_t>(n);
+    if (records && scratch.records.capacity() < n) scratch.records = SortedKey::Array<uint32_t>(n);
     scratch.words.resize(n);
-    scratch.records.resize(n);
-    SortedKey::Array<uint64_t>& words = scratch.words;
-    SortedKey::Array<uint32_t>& records = scratch.records;
-    for (int d = 0; d < digits; ++d) {
-      uint32_t* next = counts.data() + d * kBuckets;
-      if (next[digitOf(out_.words_[0], d)] == n) continue;  // one value in every word
+    if (records) scratch.records.resize(n);
+    for (int d = 0; d < digits.count; ++d) {
+      uint32_t* next = counts.data() + d * Digits::kBuckets;
+      if (next[digits.of(out_.words_[0], d)] == n) continue;  // one value in every word
       uint32_t sum = 0;
-      for (uint32_t b = 0; b < kBuckets; ++b) sum += std::exchange(next[b], sum);
-      for (size_t i = 0; i < n; ++i) {
-        const uint32_t at = next[digitOf(out_.words_[i], d)]++;
-        words[at] = out_.words_[i];
-        records[at] = out_.records_[i];
+      for (uint32_t b = 0; b < Digits::kBuckets; ++b) sum += std::exchange(next[b], sum);
+      const uint64_t* from = out_.words_.begin();
+      uint64_t* to = scratch.words.begin();
+      if (records) {
+        for (size_t i = 0; i < n; ++i) {
+          const uint32_t at = next[digits.of(from[i], d)]++;
+          to[at] = from[i];
+          scratch.records[at] = out_.records_[i];
+        }
+        out_.records_.swap(scratch.records);
+      } else {
+        for (size_t i = 0; i < n; ++i) to[next[digits.of(from[i], d)]++] = from[i];
       }
-      out_.words_.swap(words);
-      out_.records_.swap(records);
+      out_.words_.swap(scratch.words);
     }
   }
 
   const FileDecl& decl_;
   const KeyDecl& key_;
   SortedKey out_;
-  ValueBuilder builder_;
-  std::vector<uint8_t> value_;
+  KeyValuePieces pieces_;
+  std::vector<uint64_t> head_;        // the pieces of the head of the value being added
+  std::vector<uint64_t> headPieces_;  // those of every head kept, by number
+  // A value of up to 4 bytes takes the record number beside it from the start.
+  const bool packAtOnce_;
   std::vector<uint32_t> table_;
   uint32_t idCount_ = 0;
   uint64_t low_ = ~uint64_t(0), high_ = 0;
 };
 
 std::vector<SortedKey> sortKeys(const FileDecl& decl, const uint8_t* firstSlot, uint32_t slots,
-                                const BuildProgress& progress) {
+                                const BuildProgress& progress, std::vector<uint32_t>* deleted) {
   std::vector<KeySorter> sorters;
   sorters.reserve(decl.keys.size());
   for (const KeyDecl& key : decl.keys) sorters.emplace_back(decl, key, slots);
   const uint32_t slotLength = decl.recordLength + kSlotPrefix;
   for (uint32_t n = 1; n <= slots; ++n) {
     const uint8_t* slot = firstSlot + size_t(n - 1) * slotLength;
-    if (!slotDeleted(slot))
+    if (!slotDeleted(slot)) {
       for (KeySorter& sorter : sorters) sorter.add(slot + kSlotPrefix, n);
+    } else if (deleted) {
+      deleted->push_back(n);
+    }
     if (progress && n % kProgressEvery == 0) progress(n, slots);
   }
   std::vector<SortedKey> out;

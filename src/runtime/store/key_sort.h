@@ -6,8 +6,10 @@
 // tail (those 4 bytes, a number); the word is the head's rank among the distinct heads of the
 // key, then the tail less the smallest tail, in as many bits as the tails need. Heads are few in
 // practice (a program code and a company name), so ranking them is cheap, and the words need
-// few bits. A stable radix sort of the words, fed in record-number order, then gives the key's
-// order with equal values in record-number order, without comparing entries.
+// few bits. When they need no more than 32, the record number goes into the word's low half
+// and the word alone is sorted. A stable radix sort of the words, fed in record-number order,
+// then gives the key's order with equal values in record-number order, without comparing
+// entries.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +68,8 @@ class SortedKey {
   uint32_t headLength_;  // 0 when the value fits the word
   uint64_t base_ = 0;    // added back to a word (or, with heads, to its tail)
   uint32_t tailBits_ = 0;
+  // The record number is the word's low half, the value the high half; records_ is then empty.
+  bool packed_ = false;
   Array<uint64_t> words_;
   Array<uint32_t> records_;
   std::vector<uint8_t> heads_;  // the distinct heads, headLength_ bytes each, in order
@@ -73,8 +77,9 @@ class SortedKey {
 
 // Reads the records of a data file once (slots back to back from firstSlot, each behind its
 // status and link bytes) and sorts the entries of every key. progress, when set, hears of the
-// records read.
+// records read; deleted, when given, receives the numbers of the deleted records in order.
 std::vector<SortedKey> sortKeys(const FileDecl& decl, const uint8_t* firstSlot, uint32_t slots,
-                                const BuildProgress& progress = {});
+                                const BuildProgress& progress = {},
+                                std::vector<uint32_t>* deleted = nullptr);
 
 }  // namespace wb::store

@@ -156,10 +156,6 @@ void OsFile::startWriteback(uint64_t offset, uint64_t length) {
   files_->startWriteback(fd_, offset, length);
 }
 
-bool OsFile::waitWriteback() {
-  return files_->waitWriteback(fd_) == 0;
-}
-
 Status OsFile::lockExclusive() {
   struct flock lock {};
   lock.l_type = F_WRLCK;
@@ -182,6 +178,12 @@ void OsFile::unlock() {
 std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+Status refuseLink(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return Status(kAccessDenied, ELOOP);
+  return Status();
 }
 
 Status renameDurably(FileSystem& files, const std::string& from, const std::string& to) {

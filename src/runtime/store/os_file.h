@@ -51,10 +51,6 @@ class OsFile {
   // Has the system start writing a range to the disk now, so that a later flush has nothing
   // left to wait for. It makes nothing durable by itself.
   void startWriteback(uint64_t offset, uint64_t length);
-  // Waits until every write sent on its way by startWriteback has reached the disk (not yet the
-  // permanent store behind the disk's cache: the next flush of any file does that). False when
-  // that cannot be known.
-  bool waitWriteback();
 
   // Exclusive lock of the whole file, held by this open file (not the process).
   Status lockExclusive();
@@ -81,6 +77,11 @@ class OsFile {
 
 // The folder part of a path ("" for the current folder).
 std::string folderOf(const std::string& path);
+
+// kAccessDenied, with the cause ELOOP, when path is a symbolic link: a file renamed over it would
+// put a plain file in the link's place, and leave the file it points to (which may be anyone's)
+// as it was. The store never does that unasked; the user is told instead.
+Status refuseLink(const std::string& path);
 
 // Renames a file over another and flushes the folder, so that the new name survives a power cut.
 Status renameDurably(FileSystem& files, const std::string& from, const std::string& to);

@@ -317,11 +317,8 @@ Status StagedFiles::commit(std::span<const std::string> names) {
   for (const std::string& name : names)
     if (!ownName(name, ownNames_)) return Status(kAccessDenied);
   // A file of the folder that is a symbolic link is not replaced by a plain file unasked.
-  for (const std::string& name : names) {
-    struct stat st;
-    if (::lstat(inFolder(folder_, name).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-      return Status(kAccessDenied, ELOOP);
-  }
+  for (const std::string& name : names)
+    if (Status s = refuseLink(inFolder(folder_, name)); !s) return s;
   for (const std::string& name : names) {
     OsFile staged(*files_);
     if (Status s = staged.open(inFolder(staging_, name), OsFile::Mode::ReadWrite); !s) return s;

@@ -77,6 +77,28 @@ class DamageTest : public ::testing::Test {
     return out;
   }
 
+  // A change, an add and a delete, then the file as a power cut may leave it: only their
+  // journal entries reached the disk, the records and counters are as before. Returns the bytes
+  // laid.
+  std::vector<uint8_t> layChangesWithOnlyTheirJournal() {
+    const auto before = readAll(dataPath());
+    EXPECT_TRUE(file.open());
+    EXPECT_TRUE(file.get(4));
+    assign(rec.NAME, "dora");
+    EXPECT_TRUE(file.put());
+    rec = person("eve", 2);
+    EXPECT_TRUE(file.add());  // reuses record 3
+    EXPECT_TRUE(file.get(1));
+    EXPECT_TRUE(file.remove());
+    file.close();
+    const auto after = readAll(dataPath());
+    auto lost = before;
+    const size_t journal = header - kJournalSlots * journalSlotLength(slotLength);
+    std::copy(after.begin() + journal, after.begin() + header, lost.begin() + journal);
+    writeAll(dataPath(), lost);
+    return lost;
+  }
+
   TempFolder folder;
   Person rec{};
   DataFile file{kPeople, &rec};
@@ -223,6 +245,29 @@ TEST_F(DamageTest, ADataFileThatIsALinkIsNotRepaired) {
   EXPECT_EQ(readAll(elsewhere.file("PEOPLE.DAT")), damaged);
 }
 
+// A key file that is a link to a file elsewhere, and must be rebuilt: the rebuild would put a
+// plain file in the link's place (leaving the file it points to stale), so it is refused with
+// the cause and the key file's name; the link and the file it points to stay as they were.
+TEST_F(DamageTest, AKeyFileThatIsALinkIsNotReplacedByARebuild) {
+  TempFolder elsewhere;
+  const std::string target = elsewhere.file("PEOPLE.KEY");
+  patch([](auto& b) { std::memset(b.data(), 0x5A, 200); }, /*keyFile=*/true);
+  std::filesystem::rename(keyPath(), target);
+  std::filesystem::create_symlink(target, keyPath());
+  const auto before = readAll(target);
+  EXPECT_EQ(file.open().code(), kKeyFileMustBeRebuilt) << "opened through the link";
+  const Status s = file.build();
+  EXPECT_EQ(s.code(), kAccessDenied);
+  EXPECT_EQ(std::filesystem::path(file.errorPath()).filename(), "PEOPLE.KEY");
+  EXPECT_EQ(s.describe("PEOPLE.KEY").find("ACCESS DENIED: PEOPLE.KEY: is a symbolic link"), 0u);
+  EXPECT_TRUE(std::filesystem::is_symlink(keyPath()));
+  EXPECT_EQ(readAll(target), before);
+  EXPECT_FALSE(std::filesystem::exists(keyPath() + ".new"));
+  // The records are still there to read by number.
+  EXPECT_TRUE(file.get(1));
+  EXPECT_EQ(text(rec.NAME), "ann");
+}
+
 // A failed system call is told with its cause in words and the file's name.
 TEST_F(DamageTest, AFileSystemErrorSaysItsCause) {
   std::filesystem::remove(dataPath());
@@ -339,23 +384,20 @@ TEST_F(DamageTest, AChainLinkBeyondTheFileIsRefused) {
 }
 
 TEST_F(DamageTest, AChangeWhoseInPlaceWritesWereLostIsReplayedFromTheJournal) {
-  const auto before = readAll(dataPath());
-  ASSERT_TRUE(file.open());
-  ASSERT_TRUE(file.get(4));
-  assign(rec.NAME, "dora");
-  ASSERT_TRUE(file.put());
-  rec = person("eve", 2);
-  ASSERT_TRUE(file.add());  // reuses record 3
-  file.close();
-  // Power fails: only the journal reached the disk, the records and counters are as before.
-  auto after = readAll(dataPath());
-  auto lost = before;
-  const size_t journal = header - kJournalSlots * journalSlotLength(slotLength);
-  std::copy(after.begin() + journal, after.begin() + header, lost.begin() + journal);
-  writeAll(dataPath(), lost);
+  layChangesWithOnlyTheirJournal();
   ASSERT_EQ(file.open().code(), kOk) << "the key file was flushed at close and is in step";
-  EXPECT_EQ(names(), (std::vector<std::string>{"ann", "eve", "dora"}));
-  EXPECT_EQ(file.records(), 3u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"eve", "dora"}));
+  EXPECT_EQ(file.records(), 2u);
+}
+
+TEST_F(DamageTest, AReaderSeesChangesWhoseInPlaceWritesWereLost) {
+  const auto laid = layChangesWithOnlyTheirJournal();
+  // The reader writes nothing, so it finds the journal and the old records as they are.
+  ASSERT_TRUE(file.openReadOnly());
+  EXPECT_EQ(names(), (std::vector<std::string>{"eve", "dora"}));
+  EXPECT_EQ(file.records(), 2u);
+  file.close();
+  EXPECT_EQ(readAll(dataPath()), laid);
 }
 
 TEST_F(DamageTest, AJournalEntryFarBeyondTheFileIsNotReplayed) {

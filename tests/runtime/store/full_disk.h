@@ -31,7 +31,6 @@ class FullDisk : public FileSystem {
   int startWriteback(int fd, uint64_t offset, uint64_t length) override {
     return system().startWriteback(fd, offset, length);
   }
-  int waitWriteback(int fd) override { return system().waitWriteback(fd); }
   int rename(const std::string& from, const std::string& to) override {
     return system().rename(from, to);
   }

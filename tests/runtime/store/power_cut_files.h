@@ -5,9 +5,9 @@
 // hold after losing its power at that moment:
 //
 // - A write is permanent once a flush of its file (fdatasync) has returned after it, or when it
-//   was itself a durable write, or when it had reached the disk (sent by startWriteback and
-//   waited for by waitWriteback) before a durable write of the same file flushed the disk's
-//   cache. Every other write is kept or lost at random, each on its own; the write under way at
+//   was itself a durable write: that makes its own range permanent and nothing else, as
+//   RWF_DSYNC writes back only the range it wrote. Every other write is kept or lost at random,
+//   each on its own, whether or not startWriteback sent it on its way; the write under way at
 //   the cut is torn at 512-byte boundaries, each sector kept or lost at random.
 // - A file changed through its shared mapping (key files) is taken as it stands at each flush;
 //   at the cut each of its 4096-byte pages changed through the mapping since is kept or lost at
@@ -137,7 +137,7 @@ class PowerCutFiles : public FileSystem {
     const ssize_t n = pwrite(fd, data, length, static_cast<off_t>(offset));
     if (n > 0 && !cutBefore(inFlight)) {
       record(fd, data, size_t(n), offset, inFlight, !inFlight);
-      if (!inFlight) flushCache(*open_[fd].node);
+      settle(*open_[fd].node);
     }
     return n;
   }
@@ -168,20 +168,7 @@ class PowerCutFiles : public FileSystem {
     if (result == 0 && !cut_) recordTruncate(*open_[fd].node, length);
     return result;
   }
-  int startWriteback(int fd, uint64_t offset, uint64_t length) override {
-    if (failNow()) return -1;
-    if (cut_) return 0;
-    for (Write& w : open_[fd].node->writes)
-      if (w.offset < offset + length && offset < w.offset + w.bytes.size()) w.sent = true;
-    return 0;
-  }
-  int waitWriteback(int fd) override {
-    if (failNow()) return -1;
-    if (cut_) return 0;
-    for (Write& w : open_[fd].node->writes)
-      if (w.sent) w.arrived = true;
-    return 0;
-  }
+  int startWriteback(int, uint64_t, uint64_t) override { return failNow() ? -1 : 0; }
   int rename(const std::string& from, const std::string& to) override {
     if (failNow()) return -1;
     const bool inFlight = startOperation();
@@ -259,8 +246,7 @@ class PowerCutFiles : public FileSystem {
     std::vector<uint8_t> bytes;
     std::optional<uint64_t> truncateTo;  // a truncation rather than a write
     bool permanent = false;
-    bool torn = false;  // under way at the cut
-    bool sent = false, arrived = false;
+    bool torn = false;     // under way at the cut
     bool dropped = false;  // by a flush that failed: never permanent
   };
   struct Node {
@@ -340,12 +326,6 @@ class PowerCutFiles : public FileSystem {
   // A truncation is a change of the folder's records: permanent once the folder is flushed.
   void recordTruncate(Node& node, uint64_t length) {
     node.writes.push_back({length, {}, length, false, false});
-  }
-  // A durable write flushed the disk's cache: what had reached the disk is permanent.
-  void flushCache(Node& node) {
-    for (Write& w : node.writes)
-      if (w.arrived && !w.dropped) w.permanent = true;
-    settle(node);
   }
   // Folds the permanent writes at the front into the disk's bytes.
   void settle(Node& node) {

@@ -90,24 +90,20 @@ TEST(PowerCutFilesTest, KeepsWhatADiskWould) {
        4,
        {"A=" + sector + sector + ";", "A=" + other + sector + ";", "A=" + sector + other + ";",
         "A=" + other + other + ";"}},
-      {"a durable write stays, and so does a write that had reached the disk before it",
+      {"a durable write stays, and makes no other write of its file permanent",
        [](FileSystem& f, const std::string& d) {
          const int fd = f.open(d + "/A", O_RDWR | O_CREAT);
          writeText(f, fd, "....", 0);
          f.flush(fd, nullptr, 0);
          f.flushFolder(d);
          writeText(f, fd, "a", 0);
-         f.startWriteback(fd, 0, 1);
+         f.startWriteback(fd, 0, 1);  // sent on its way, not waited for
          writeText(f, fd, "b", 1);
-         f.startWriteback(fd, 1, 1);
-         f.waitWriteback(fd);
-         writeText(f, fd, "c", 2);
-         f.startWriteback(fd, 2, 1);  // sent, never waited for
          f.writeDurable(fd, "d", 1, 3);
          f.close(fd);
        },
        0,
-       {"A=ab.d;", "A=abcd;"}},
+       {"A=...d;", "A=a..d;", "A=.b.d;", "A=ab.d;"}},
       {"a rename is lost without a flush of its folder, and then the old file stands",
        [](FileSystem& f, const std::string& d) {
          int fd = f.open(d + "/A", O_RDWR | O_CREAT);
