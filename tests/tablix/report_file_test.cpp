@@ -275,5 +275,38 @@ TEST_F(ReportFileTest, AFailingDiskLeavesTheOldFileOrTheWholeNewOneAndSaysWhy) {
   std::printf("%d failure points over a report of %d lines\n", points, lines);
 }
 
+// A report of several blocks, whose blocks are written while the next ones are made: a write
+// that fails, in the first block, in one between or in the last, is told at the end as the
+// same failure would be in a short report, and the old file stays.
+TEST_F(ReportFileTest, AWriteThatFailsWhileTheReportIsMadeIsToldAtTheEnd) {
+  const std::string line(100, 'x');
+  constexpr int kLines = 30000;  // 3 MB: three blocks and a part
+  const std::string old = read("NOTES.TXT");
+  const auto report = [&](FailingReportFiles& disk, std::string& problem) {
+    ReportFile file(disk);
+    if (!file.create("NOTES.TXT", problem)) return false;
+    for (int i = 0; i < kLines; ++i) file.line(line);
+    return file.commit(problem);
+  };
+  FailingReportFiles whole(0, EIO, true);
+  std::string problem;
+  ASSERT_TRUE(report(whole, problem)) << problem;
+  ASSERT_EQ(fs::file_size(path("NOTES.TXT")), kLines * (line.size() + 1));
+  write("NOTES.TXT", old);
+  const std::set<std::string> before = folderFiles();
+  // Calls: the open, the writes of at most a few kilobytes each, then sync, name, close and
+  // rename.
+  const uint64_t lastWrite = whole.calls() - 4;
+  for (const uint64_t call : {uint64_t{2}, lastWrite / 2, lastWrite}) {
+    SCOPED_TRACE("call " + std::to_string(call) + " of " + std::to_string(whole.calls()));
+    FailingReportFiles disk(call, ENOSPC, true);
+    problem.clear();
+    EXPECT_FALSE(report(disk, problem));
+    EXPECT_EQ(problem, causeOf(ENOSPC));
+    EXPECT_EQ(read("NOTES.TXT"), old);
+    EXPECT_EQ(folderFiles(), before);
+  }
+}
+
 }  // namespace
 }  // namespace wb::tablix
