@@ -1,6 +1,7 @@
 #include "tablix/bound_report.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -188,8 +189,10 @@ double Expr::number(const uint8_t* record) const {
       const uint8_t* p = record + t.offset;
       switch (t.type) {
         case store::FieldType::Long: {
+          // Little-endian on disk: one load where the machine is too.
           uint32_t u = 0;
-          for (int i = 3; i >= 0; --i) u = (u << 8) | p[i];
+          std::memcpy(&u, p, sizeof u);
+          if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
           v = static_cast<int32_t>(u);
           break;
         }

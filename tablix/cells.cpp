@@ -82,8 +82,8 @@ void NumberPicture::format(double number, char* out) const {
 
 void NumberPicture::formatScaled(uint64_t scaled, bool negative, char* out) const {
   const screen::Picture& p = picture_;
-  // The digits by std::to_chars, then laid out from the right: decimals, point, the integer
-  // digits with a separator before every third from the right, sign.
+  // The digits by std::to_chars, then laid out from the right a byte at a time: decimals,
+  // point, the integer digits with a separator before every third from the right, sign, blanks.
   char digits[24];
   const int count =
       static_cast<int>(std::to_chars(digits, digits + sizeof digits, scaled).ptr - digits);
@@ -94,34 +94,22 @@ void NumberPicture::formatScaled(uint64_t scaled, bool negative, char* out) cons
   const int separators = p.commas ? (whole - 1) / 3 : 0;
   const int length = (negative ? 1 : 0) + whole + separators + (decimals > 0 ? decimals + 1 : 0);
   if (length > p.width) return fill(out, p.width, '*');
-  fill(out, p.width - length, ' ');
-  char* at = out + p.width - length;
-  if (negative) *at++ = '-';
-  // Leading zeros where the number has fewer digits than the picture shows (0.05, 0.5).
-  const int zeros = whole + decimals - count;
-  if (zeros > 0) {
-    int next = 0;  // the next digit of `digits` to write
-    for (int i = 0; i < whole; ++i) *at++ = i < zeros ? '0' : digits[next++];
-    *at++ = '.';
-    for (int i = 0; i < decimals; ++i) *at++ = whole + i < zeros ? '0' : digits[next++];
-    return;
+  char* at = out + p.width;
+  const char* digit = digits + count;
+  // Zeros where the number has fewer digits than the picture shows (0.05, 0.5).
+  int left = count;
+  for (int i = 0; i < decimals; ++i) *--at = left-- > 0 ? *--digit : '0';
+  if (decimals > 0) *--at = '.';
+  const int group = p.commas ? 3 : whole;
+  for (int i = 0, inGroup = 0; i < whole; ++i, ++inGroup) {
+    if (inGroup == group) {
+      *--at = ',';
+      inGroup = 0;
+    }
+    *--at = left-- > 0 ? *--digit : '0';
   }
-  // The integer digits in groups of three from the right, the first group shorter.
-  const char* next = digits;
-  const int first = p.commas ? (whole - 1) % 3 + 1 : whole;
-  std::memcpy(at, next, static_cast<size_t>(first));
-  at += first;
-  next += first;
-  for (int i = first; i < whole; i += 3) {
-    *at++ = ',';
-    std::memcpy(at, next, 3);
-    at += 3;
-    next += 3;
-  }
-  if (decimals > 0) {
-    *at++ = '.';
-    std::memcpy(at, next, static_cast<size_t>(decimals));
-  }
+  if (negative) *--at = '-';
+  while (at > out) *--at = ' ';
 }
 
 CellWriter::CellWriter(const Column& column) : column_(column), number_(column.picture) {
@@ -130,13 +118,20 @@ CellWriter::CellWriter(const Column& column) : column_(column), number_(column.p
 
 template <class Number>
 void CellWriter::putFormatted(Number number, std::string& line) const {
-  char text[kLongestFastNumber];
-  if (column_.picture.width > kLongestFastNumber) {
+  const int width = column_.picture.width;
+  if (width > kLongestFastNumber) {
     putCell(line, column_, screen::formatNumber(column_.picture, static_cast<double>(number)));
     return;
   }
+  // Straight into the line where the cell lies within it, as it does on an entry's line.
+  if (width <= column_.width && static_cast<size_t>(column_.start + column_.width) <= line.size()) {
+    number_.format(
+        number, line.data() + column_.start + (column_.rightAligned ? column_.width - width : 0));
+    return;
+  }
+  char text[kLongestFastNumber];
   number_.format(number, text);
-  putCell(line, column_, {text, static_cast<size_t>(column_.picture.width)});
+  putCell(line, column_, {text, static_cast<size_t>(width)});
 }
 
 void CellWriter::putNumber(long double number, std::string& line) const {
@@ -154,6 +149,21 @@ std::string_view CellWriter::dateText(double dayNumber) {
   return d.text;
 }
 
+bool CellWriter::putField(const uint8_t* record, std::string& line) const {
+  const Expr::Term& field = column_.value.terms.front();
+  if (column_.value.terms.size() != 1 || field.kind != Expr::Term::Kind::kField) return false;
+  const size_t width = static_cast<size_t>(std::min(column_.picture.width, column_.width));
+  const size_t start = static_cast<size_t>(column_.start);
+  if (start + width > line.size()) return false;
+  // The field's bytes as they are, on a blank line: the blanks (or zeros) that end a field
+  // show as blanks, as the trimmed text leaves them.
+  const size_t n = std::min<size_t>(field.length, width);
+  char* to = line.data() + start;
+  std::memcpy(to, record + field.offset, n);
+  for (size_t i = n; i > 0 && (to[i - 1] == ' ' || to[i - 1] == '\0'); --i) to[i - 1] = ' ';
+  return true;
+}
+
 double CellWriter::put(const uint8_t* record, std::string& line) {
   const Expr& value = column_.value;
   switch (column_.picture.kind) {
@@ -162,6 +172,7 @@ double CellWriter::put(const uint8_t* record, std::string& line) {
     case screen::Picture::Kind::kText: {
       // A number under a text picture shows as blanks, as on the screens.
       if (!value.isText()) return value.number(record);
+      if (putField(record, line)) return 0;
       const std::string_view text = value.text(record);
       putCell(line, column_, text.substr(0, static_cast<size_t>(column_.picture.width)));
       return 0;

@@ -55,6 +55,9 @@ class CellWriter {
   template <class Number>
   void putFormatted(Number number, std::string& line) const;
   std::string_view dateText(double dayNumber);
+  // A text column that shows one field, copied into the line where the cell lies within it;
+  // false when it is some other value.
+  bool putField(const uint8_t* record, std::string& line) const;
 
   const Column& column_;
   NumberPicture number_;
