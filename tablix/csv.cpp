@@ -1,5 +1,6 @@
 #include "tablix/csv.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -28,16 +29,23 @@ std::string guardedText(std::string_view text) {
   return isGuarded(text) ? "'" + std::string(text) : std::string(text);
 }
 
+// The characters that make a field need quotes, by byte: one look a character.
+constexpr std::array<bool, 256> kNeedQuotes = [] {
+  std::array<bool, 256> needed{};
+  for (const char c : {',', '"', '\r', '\n'}) needed[static_cast<uint8_t>(c)] = true;
+  return needed;
+}();
+
 bool needsQuotes(std::string_view text) {
   for (const char c : text)
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    if (kNeedQuotes[static_cast<uint8_t>(c)]) return true;
   return false;
 }
 
 // One field appended to a row as RFC 4180 writes it, after `prefix` (the guard's apostrophe).
 void appendField(std::string& row, std::string_view prefix, std::string_view text) {
   if (!needsQuotes(text)) {
-    row += prefix;
+    if (!prefix.empty()) row += prefix;
     row += text;
     return;
   }
