@@ -1,7 +1,6 @@
 #include "tablix/cells.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -82,34 +81,37 @@ void NumberPicture::format(double number, char* out) const {
 
 void NumberPicture::formatScaled(uint64_t scaled, bool negative, char* out) const {
   const screen::Picture& p = picture_;
-  // The digits by std::to_chars, then laid out from the right a byte at a time: decimals,
-  // point, the integer digits with a separator before every third from the right, sign, blanks.
-  char digits[24];
-  const int count =
-      static_cast<int>(std::to_chars(digits, digits + sizeof digits, scaled).ptr - digits);
-  const int decimals = p.decimals;
-  // Digits before the point: at least one (0.05 shows as 0.05).
-  const int whole = std::max(count - decimals, 1);
-  if (whole > integerDigits_) return fill(out, p.width, '*');
-  const int separators = p.commas ? (whole - 1) / 3 : 0;
-  const int length = (negative ? 1 : 0) + whole + separators + (decimals > 0 ? decimals + 1 : 0);
-  if (length > p.width) return fill(out, p.width, '*');
+  // Laid out from the right a digit at a time: decimals, point, the integer digits with a
+  // separator before every third from the right, sign, blanks. A number that does not fit the
+  // picture shows as stars, over whatever was written of it.
   char* at = out + p.width;
-  const char* digit = digits + count;
+  const auto stars = [&] { fill(out, p.width, '*'); };
+  const int decimals = p.decimals;
+  if (decimals + (decimals > 0 ? 1 : 0) >= p.width) return stars();
   // Zeros where the number has fewer digits than the picture shows (0.05, 0.5).
-  int left = count;
-  for (int i = 0; i < decimals; ++i) *--at = left-- > 0 ? *--digit : '0';
+  for (int i = 0; i < decimals; ++i, scaled /= 10) *--at = static_cast<char>('0' + scaled % 10);
   if (decimals > 0) *--at = '.';
-  const int group = p.commas ? 3 : whole;
-  for (int i = 0, inGroup = 0; i < whole; ++i, ++inGroup) {
+  const int group = p.commas ? 3 : integerDigits_ + 1;
+  int whole = 0;    // integer digits written: at least one (0.05 shows as 0.05)
+  int inGroup = 0;  // of them since the last separator
+  do {
+    if (whole == integerDigits_) return stars();
     if (inGroup == group) {
+      if (at == out) return stars();
       *--at = ',';
       inGroup = 0;
     }
-    *--at = left-- > 0 ? *--digit : '0';
+    if (at == out) return stars();
+    *--at = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+    ++whole;
+    ++inGroup;
+  } while (scaled != 0);
+  if (negative) {
+    if (at == out) return stars();
+    *--at = '-';
   }
-  if (negative) *--at = '-';
-  while (at > out) *--at = ' ';
+  fill(out, static_cast<int>(at - out), ' ');
 }
 
 CellWriter::CellWriter(const Column& column) : column_(column), number_(column.picture) {
