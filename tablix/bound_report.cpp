@@ -175,7 +175,25 @@ std::string_view Expr::text(const uint8_t* record) const {
   return trimmed(t.text);
 }
 
+namespace {
+
+int32_t longAt(const uint8_t* p) {
+  // Little-endian on disk: one load where the machine is too.
+  uint32_t u = 0;
+  std::memcpy(&u, p, sizeof u);
+  if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
+  return static_cast<int32_t>(u);
+}
+
+}  // namespace
+
 double Expr::number(const uint8_t* record) const {
+  // One LONG field, the usual value of a column, without the walk over the terms.
+  if (terms.size() == 1) {
+    const Term& t = terms.front();
+    if (t.kind == Kind::kField && t.type == store::FieldType::Long && !t.minus)
+      return longAt(record + t.offset);
+  }
   double sum = 0;
   for (const Term& t : terms) {
     double v = 0;
@@ -188,14 +206,9 @@ double Expr::number(const uint8_t* record) const {
     } else if (t.kind == Kind::kField) {
       const uint8_t* p = record + t.offset;
       switch (t.type) {
-        case store::FieldType::Long: {
-          // Little-endian on disk: one load where the machine is too.
-          uint32_t u = 0;
-          std::memcpy(&u, p, sizeof u);
-          if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
-          v = static_cast<int32_t>(u);
+        case store::FieldType::Long:
+          v = longAt(p);
           break;
-        }
         case store::FieldType::Short:
           v = static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
           break;
