@@ -15,8 +15,6 @@ namespace wb::tablix {
 
 namespace {
 constexpr size_t kBlock = 1 << 20;
-// Room over a block for the line that fills it, so that a block is seldom moved.
-constexpr size_t kLongLine = 1 << 12;
 constexpr int kNameTries = 100;
 
 bool isPlainAscii(uint8_t c) {
@@ -63,7 +61,6 @@ ReportFile::~ReportFile() {
 }
 
 void ReportFile::discard() {
-  writer_.reset();
   if (fd_ >= 0) files_->close(fd_);
   fd_ = -1;
   if (!named_.empty()) files_->remove(named_);
@@ -75,7 +72,6 @@ bool ReportFile::create(const std::string& path, std::string& error) {
   target_ = path;
   errno_ = 0;
   written_ = 0;
-  pending_ = 0;
   lines_ = 0;
   buffer_.clear();
   // A file without a name vanishes with the process, however it ends.
@@ -109,31 +105,23 @@ void ReportFile::line(std::string_view text) {
   if (plain < text.size()) buffer_ += pc::cp437ToUtf8(text.substr(plain));
   buffer_ += lineEnd_;
   ++lines_;
-  if (buffer_.size() >= kBlock) handOver();
-}
-
-void ReportFile::handOver() {
-  if (!writer_) writer_ = std::make_unique<BlockWriter>(*files_, fd_, written_);
-  pending_ += buffer_.size();
-  writer_->hand(buffer_);
-  if (buffer_.capacity() < kBlock) buffer_.reserve(kBlock + kLongLine);
+  if (buffer_.size() >= kBlock) flush();
 }
 
 void ReportFile::flush() {
-  if (writer_) {
-    if (!buffer_.empty()) handOver();
-    uint64_t written = 0;
-    const int error = writer_->finish(written);
-    writer_.reset();
-    written_ = written;
-    pending_ = 0;
-    if (errno_ == 0) errno_ = error;
+  size_t done = 0;
+  while (done < buffer_.size() && errno_ == 0) {
+    const ssize_t n = files_->write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n <= 0) {
+      errno_ = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<size_t>(n);
   }
-  uint64_t done = 0;
-  if (errno_ == 0 && !buffer_.empty()) {
-    errno_ = BlockWriter::writeBlock(*files_, fd_, written_, buffer_, done);
-    written_ += done;
-  }
+  // The disk starts on each block at once rather than on the whole report at commit(), whose
+  // flush then waits for little more than the last block.
+  if (done > 0) files_->startWriting(fd_, static_cast<off_t>(written_), static_cast<off_t>(done));
+  written_ += done;
   buffer_.clear();
 }
 

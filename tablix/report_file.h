@@ -4,11 +4,9 @@
 // cancelled or is killed leaves the old file as it was and no half-written file behind.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "tablix/block_writer.h"
 #include "tablix/line_sink.h"
 #include "tablix/report_file_system.h"
 
@@ -26,12 +24,10 @@ class ReportFile : public LineSink {
   // reason when some of it could not be done (the old file is then left as it was).
   bool commit(std::string& error);
   // Bytes and lines written so far.
-  uint64_t size() const { return written_ + pending_ + buffer_.size(); }
+  uint64_t size() const { return written_ + buffer_.size(); }
   uint64_t lines() const { return lines_; }
 
  private:
-  // Hands the full block to the writer; writes what is left at the end.
-  void handOver();
   void flush();
   bool nameTheFile();
   void discard();
@@ -42,12 +38,9 @@ class ReportFile : public LineSink {
   std::string target_;
   std::string named_;  // the temporary name the file has, if any
   uint64_t written_ = 0;
-  uint64_t pending_ = 0;  // handed to the writer, not yet known to be written
   uint64_t lines_ = 0;
   std::string lineEnd_ = "\n";
   std::string buffer_;
-  // Full blocks are written by a thread of its own, started with the first one.
-  std::unique_ptr<BlockWriter> writer_;
 };
 
 // True when the name ends in ".csv", in any case.

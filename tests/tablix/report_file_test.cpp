@@ -275,9 +275,9 @@ TEST_F(ReportFileTest, AFailingDiskLeavesTheOldFileOrTheWholeNewOneAndSaysWhy) {
   std::printf("%d failure points over a report of %d lines\n", points, lines);
 }
 
-// A report of several blocks, whose blocks are written while the next ones are made: a write
-// that fails, in the first block, in one between or in the last, is told at the end as the
-// same failure would be in a short report, and the old file stays.
+// A report of several blocks, written before its end: a write that fails, in the first block,
+// in one between or in the last, is told at the end as the same failure would be in a short
+// report, later writes are not tried, and the old file stays.
 TEST_F(ReportFileTest, AWriteThatFailsWhileTheReportIsMadeIsToldAtTheEnd) {
   const std::string line(100, 'x');
   constexpr int kLines = 30000;  // 3 MB: three blocks and a part
