@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "runtime/store/checksums.h"
 #include "runtime/store/data_header.h"
@@ -84,7 +85,6 @@ uint32_t keyPageChecksum(const uint8_t* page) {
 Status KeyFile::open(const std::string& path, const FileDecl& decl, bool writable,
                      uint64_t dataStamp) {
   close();
-  path_ = path;
   Status s = file_.open(path, writable ? OsFile::Mode::ReadWrite : OsFile::Mode::ReadOnly,
                         /*writableMap=*/writable);
   if (!s) return Status(s.code() == kAccessDenied ? kAccessDenied : kKeyFileMustBeRebuilt);
@@ -128,9 +128,21 @@ Status KeyFile::open(const std::string& path, const FileDecl& decl, bool writabl
   return Status();
 }
 
+KeyFile::~KeyFile() {
+  if (settling_.joinable()) settling_.join();
+}
+
+Status KeyFile::settle() {
+  if (settling_.joinable()) settling_.join();
+  if (!unsettled_) return Status();
+  unsettled_ = false;
+  if (!settled_) mustRebuild_ = true;
+  return settled_;
+}
+
 Status KeyFile::close() {
-  Status result;
-  if (file_.isOpen() && markedOpen_ && !file_.lost()) {
+  Status result = settle();
+  if (result && file_.isOpen() && markedOpen_ && !file_.lost()) {
     result = file_.flush();
     if (result) {
       put32(file_.writableData() + kh::kState, kh::kClosedCleanly);
@@ -140,6 +152,7 @@ Status KeyFile::close() {
     }
   }
   markedOpen_ = false;
+  mustRebuild_ = false;
   file_.close();
   checked_.clear();
   changed_.clear();
@@ -248,20 +261,16 @@ std::pair<uint32_t, uint32_t> writeTree(PageWriter& out, const SortedKey& key,
 
 }  // namespace
 
-Status KeyFile::build(FileSystem& files, const std::string& path, const FileDecl& decl,
-                      uint64_t dataStamp, std::span<const SortedKey> keys,
-                      const BuildProgress& progress) {
-  // The new file takes the old one's name: not that of a symbolic link.
-  if (Status s = refuseLink(path); !s) return s;
+namespace {
+
+// Writes every page of a new key file (the header last, once the roots are known), without
+// flushing it.
+Status writeKeyFile(OsFile& file, const FileDecl& decl, uint64_t dataStamp,
+                    std::span<const SortedKey> keys, const BuildProgress& progress) {
   const uint32_t keyCount = static_cast<uint32_t>(decl.keys.size());
-  const std::string temporary = path + ".new";
-  OsFile file(files);
-  Status s = file.open(temporary, OsFile::Mode::CreateNew);
-  if (!s) return s;
   uint64_t total = 0, done = 0;
   for (const SortedKey& key : keys) total += key.count();
 
-  // Page 0 is written last, once the roots are known.
   std::vector<uint8_t> header(kKeyPageSize, 0);
   PageWriter out(file);
   out.add(0);
@@ -285,14 +294,62 @@ Status KeyFile::build(FileSystem& files, const std::string& path, const FileDecl
   put32(h + kh::kFreeHead, 0);
   put64(h + kh::kStamp, dataStamp);
   put32(h + kh::kChecksum, headerCrc(h, keyCount));
-  s = out.finish();
+  Status s = out.finish();
   if (s) s = file.write(h, kKeyPageSize, 0);
+  if (s && progress) progress(total, total);
+  return s;
+}
+
+std::string temporaryKeyPath(const std::string& path) {
+  return path + ".new";
+}
+
+}  // namespace
+
+Status KeyFile::build(FileSystem& files, const std::string& path, const FileDecl& decl,
+                      uint64_t dataStamp, std::span<const SortedKey> keys,
+                      const BuildProgress& progress) {
+  // The new file takes the old one's name: not that of a symbolic link.
+  if (Status s = refuseLink(path); !s) return s;
+  const std::string temporary = temporaryKeyPath(path);
+  OsFile file(files);
+  Status s = file.open(temporary, OsFile::Mode::CreateNew);
+  if (!s) return s;
+  s = writeKeyFile(file, decl, dataStamp, keys, progress);
   if (s) s = file.flush();
   file.close();
   if (s) s = renameDurably(files, temporary, path);
   if (!s) files.remove(temporary);
-  if (s && progress) progress(total, total);
   return s;
+}
+
+Status KeyFile::buildAndOpen(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
+                             std::span<const SortedKey> keys, const BuildProgress& progress) {
+  close();
+  if (Status s = refuseLink(path); !s) return s;
+  FileSystem& files = file_.files();
+  const std::string temporary = temporaryKeyPath(path);
+  auto written = std::make_shared<OsFile>(files);
+  Status s = written->open(temporary, OsFile::Mode::CreateNew);
+  if (!s) return s;
+  s = writeKeyFile(*written, decl, dataStamp, keys, progress);
+  if (s) s = open(temporary, decl, /*writable=*/true, dataStamp);
+  if (!s) {
+    written->close();
+    files.remove(temporary);
+    return s;
+  }
+  // Durable, then named, then the name durable: a power cut leaves the old file (or none) or
+  // the whole new one.
+  unsettled_ = true;
+  settling_ = files.startInBackground([this, written, &files, temporary, path] {
+    Status flushed = written->flush();
+    written->close();
+    if (flushed) flushed = renameDurably(files, temporary, path);
+    if (!flushed) files.remove(temporary);
+    settled_ = flushed;
+  });
+  return Status();
 }
 
 // --- pages -----------------------------------------------------------------------------------
@@ -392,6 +449,8 @@ void KeyFile::freePage(uint32_t number) {
 Status KeyFile::beginChange() {
   if (!file_.isOpen()) return Status(kKeyFileMustBeRebuilt);
   if (!writable_) return Status(kAccessDenied);
+  if (Status s = settle(); !s) return s;
+  if (mustRebuild_) return Status(kKeyFileMustBeRebuilt);
   // A split per level of each tree, and a new root, for one insert in every key.
   uint32_t need = 0;
   for (uint32_t k = 0; k < keyCount_; ++k) need += get16(keyHeader(int(k)) + kh::kHeight) + 2;

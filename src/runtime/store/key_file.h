@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/store/declaration.h"
@@ -119,11 +120,15 @@ inline void setEntryRecordNumber(uint8_t* entry, uint32_t entryLength, uint32_t 
 class KeyFile {
  public:
   explicit KeyFile(FileSystem& files = systemFiles()) : file_(files) {}
+  ~KeyFile();
+  KeyFile(const KeyFile&) = delete;
+  KeyFile& operator=(const KeyFile&) = delete;
 
   // Opens an existing key file; kKeyFileMustBeRebuilt when it is missing, damaged or out of step
   // with the data file whose stamp is dataStamp.
   Status open(const std::string& path, const FileDecl& decl, bool writable, uint64_t dataStamp);
-  // Flushes and marks the file closed cleanly when this process wrote it.
+  // Flushes and marks the file closed cleanly when this process wrote it. Waits for the
+  // background flushes of a build first: their failure is answered here if nothing has yet.
   Status close();
   bool isOpen() const { return file_.isOpen(); }
   // True once the file was found cut short under its mapping.
@@ -135,6 +140,16 @@ class KeyFile {
   static Status build(FileSystem& files, const std::string& path, const FileDecl& decl,
                       uint64_t dataStamp, std::span<const SortedKey> keys,
                       const BuildProgress& progress = {});
+  // The same, then opened for writing, at once: the file is read from the page cache under its
+  // temporary name while a thread of its own flushes it, renames it over path and flushes the
+  // folder, in that order (see settle()).
+  Status buildAndOpen(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
+                      std::span<const SortedKey> keys, const BuildProgress& progress = {});
+  // Waits for the background flushes of buildAndOpen and answers their outcome once. A change
+  // waits for them first (beginChange), and so does close: nothing is written to a key file
+  // before it is durable under its name. After a failure the entries are still read (they are
+  // right, from the page cache); a change then asks for the keys to be rebuilt.
+  Status settle();
 
   uint32_t entryLength(int key) const { return entryLength_[key]; }
   uint32_t count(int key) const;
@@ -185,7 +200,11 @@ class KeyFile {
   std::string bootIdField() const;
 
   OsFile file_;
-  std::string path_;
+  // The background flushes of the last buildAndOpen, and what they answered.
+  std::thread settling_;
+  bool unsettled_ = false;
+  Status settled_;
+  bool mustRebuild_ = false;  // those flushes failed
   bool writable_ = false;
   bool markedOpen_ = false;
   uint32_t keyCount_ = 0;
