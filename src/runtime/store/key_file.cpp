@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "runtime/store/checksums.h"
 #include "runtime/store/data_header.h"
