@@ -1,15 +1,19 @@
-// A rebuild of the keys returns before the new key file is durable: its flush, its rename over
-// the key file's name and the folder's flush come after (on a thread of their own; in order with
-// every other call over the disk doubles). These tests fail each of those three and cut the
-// power at each: the rebuilt keys serve at once, a change waits for those flushes and answers
-// their failure, and the next start takes the keys or rebuilds them, never losing a change.
+// A rebuild of the keys returns before the new key file is written: its writing, its flush, its
+// rename over the key file's name and the folder's flush come after, on a thread of their own
+// (the disk double runs them at once, in order with its other calls, unless told otherwise).
+// These tests fail each of the last three and cut the power at each: the rebuilt keys serve at
+// once, a change waits for that work and answers its failure, and the next start takes the keys
+// or rebuilds them, never losing a change.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "runtime/store/power_cut_files.h"
@@ -25,10 +29,34 @@ using namespace testing;
 // The build's last operations: the new file's flush, its rename, the folder's flush.
 constexpr uint64_t kBackgroundOperations = 3;
 
+// The double, which can run the background work on a thread of its own, once the test opens a
+// gate: until then the work has not begun.
+class GatedFiles : public store::testing::PowerCutFiles {
+ public:
+  using PowerCutFiles::PowerCutFiles;
+  bool onThread = false;
+  void openGate() {
+    if (!gateOpen_) gate_.set_value();
+    gateOpen_ = true;
+  }
+  std::thread startInBackground(std::function<void()> work) override {
+    if (!onThread) return PowerCutFiles::startInBackground(std::move(work));
+    return std::thread([work = std::move(work), opened = opened_] {
+      opened.wait();
+      work();
+    });
+  }
+
+ private:
+  std::promise<void> gate_;
+  std::shared_future<void> opened_ = gate_.get_future().share();
+  bool gateOpen_ = false;
+};
+
 // A log of a few records whose key file is gone, and the double over it once it is written.
 struct LogWithoutKeys {
   store::testing::TempFolder folder{/*inMemory=*/true};
-  std::optional<store::testing::PowerCutFiles> disk;  // outlives the file that uses it
+  std::optional<GatedFiles> disk;  // outlives the file that uses it
   FlightsRecord rec{};
   store::DataFile file{FLIGHTS_DECL, &rec};
   std::map<uint32_t, Record> model;
@@ -50,6 +78,10 @@ struct LogWithoutKeys {
     std::filesystem::remove(folder.file("FLIGHTS.KEY"));
     disk.emplace(folder.path(), 3);
     file.setFileSystem(*disk);
+  }
+
+  ~LogWithoutKeys() {
+    if (disk) disk->openGate();  // so that closing the file never waits for a gate
   }
 
   // Opens the log over the double and rebuilds its keys.
@@ -135,6 +167,23 @@ TEST(KeyRebuildFlushTest, ACutDuringTheFlushesLeavesKeysTheNextStartTakesOrRebui
     expectKeysConsistent(log.file, log.model, check);
     log.expectNextStartSound(/*keysTaken=*/at > operations);
   }
+}
+
+TEST(KeyRebuildFlushTest, TheKeysServeFromMemoryUntilWrittenAndAChangeWaitsForTheFile) {
+  LogWithoutKeys log;
+  log.disk->onThread = true;
+  log.openAndRebuild();
+  // Nothing of the new key file is on the disk yet; the keys answer all the same.
+  EXPECT_FALSE(std::filesystem::exists(log.folder.file("FLIGHTS.KEY")));
+  EXPECT_FALSE(std::filesystem::exists(log.folder.file("FLIGHTS.KEY.new")));
+  std::mt19937 check(3);
+  expectKeysConsistent(log.file, log.model, check);
+  log.disk->openGate();
+  log.add();  // waits for the file to be written, durable and named, then changes it
+  EXPECT_TRUE(std::filesystem::exists(log.folder.file("FLIGHTS.KEY")));
+  EXPECT_FALSE(std::filesystem::exists(log.folder.file("FLIGHTS.KEY.new")));
+  expectKeysConsistent(log.file, log.model, check);
+  log.expectNextStartSound(/*keysTaken=*/true);
 }
 
 }  // namespace
