@@ -117,10 +117,11 @@ TEST_F(ImportTest, RowsTheLogHoldsAreRefusedSkippedOrKeptAsAsked) {
 
 TEST_F(ImportTest, ABadFileLeavesTheLogUntouched) {
   const auto before = log.files();
-  const ImportReport report = import(std::string(kHeader) +
-                                         "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n"
-                                         "03/02/2024,KL,A,KLM,LAX,AMS,-1,0,N\r\n",
-                                     log.path());
+  std::string csv(kHeader);
+  csv.append(
+      "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n"
+      "03/02/2024,KL,A,KLM,LAX,AMS,-1,0,N\r\n");
+  const ImportReport report = import(csv, log.path());
   EXPECT_EQ(report.problems.count(), 1u);
   EXPECT_EQ(report.flightsAdded, 0u);
   EXPECT_EQ(log.files(), before);
