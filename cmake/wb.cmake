@@ -13,11 +13,8 @@ endfunction()
 # The standard headers most files include, parsed once into a precompiled header that every
 # library shares (and one more, with GoogleTest's, for the test programs): the first target of
 # each kind makes it, the rest reuse it, as all are built with the same flags. Off under ccache,
-# which compiles a file that uses a precompiled header without caching it, and in GCC builds
-# that stop on warnings: GCC 12 reports warnings inside the standard headers when they come from
-# a precompiled header (its known false positives at -O3 among them), which it keeps quiet
-# otherwise.
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" OR (WB_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"))
+# which compiles a file that uses a precompiled header without caching it.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   set(wb_pch_default OFF)
 else()
   set(wb_pch_default ON)
