@@ -202,6 +202,9 @@ TEST_F(LargeLogTest, AKeyPageFoundBadInUseIsRebuiltAndTheReadsGoOn) {
   first.start();  // makes the keys
   first.key("Enter");
   ASSERT_TRUE(first.finished());
+  // The end of the process closes the files: the new key file has its name by then (it gets
+  // it in the background while the program runs).
+  testing::closeDataFiles();
   const std::string keyFile = (folder / "FLIGHTS.KEY").string();
   std::vector<uint8_t> keys = store::testing::readAll(keyFile);
   const size_t middle = keys.size() / store::kKeyPageSize / 2 * store::kKeyPageSize;

@@ -26,7 +26,12 @@ Status DataFile::build() {
   }
   // Records past the count are never cut away: only a repair, which keeps them, mends that.
   Status s = state_->recordsBeyondCount() ? Status(kDamagedFile) : rebuildKeys(true);
-  if (lockedHere) state_->data.unlock();
+  if (lockedHere) {
+    // Another sharer may rebuild once the lock is given back: the new key file must have its
+    // name by then.
+    if (s) s = state_->keys.settle();
+    state_->data.unlock();
+  }
   return finish(s);
 }
 
@@ -125,12 +130,9 @@ Status DataFile::rebuildKeys(bool mendRecords) {
     st.keysOk = true;
     return Status();
   }
-  if (Status s = KeyFile::build(*files_, keyPath(), decl_, st.info.counters.stamp, sorted, writing);
-      !s) {
-    keyFileFailed_ = true;
-    return s;
-  }
-  Status s = st.keys.open(keyPath(), decl_, true, st.info.counters.stamp);
+  // The splash need not wait for the new key file's flushes: a change waits for them instead.
+  Status s = st.keys.buildAndOpen(keyPath(), decl_, st.info.counters.stamp, sorted, writing);
+  if (!s && s.code() != kKeyFileMustBeRebuilt) keyFileFailed_ = true;
   st.keysOk = s.ok();
   st.foundVersion = ~uint64_t(0);
   return s;

@@ -108,6 +108,8 @@ Status DataFile::beginWrite() {
   }
   if (!decl_.keys.empty()) {
     if (Status s = st.keys.beginChange(); !s) {
+      // The key file's own write or flush failed (or that of its build, answered now).
+      keyFileFailed_ = s.code() != kKeyFileMustBeRebuilt;
       endWrite();
       return s;
     }

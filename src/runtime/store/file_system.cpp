@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <system_error>
 
 namespace wb::store {
 
@@ -78,6 +79,14 @@ class SystemFiles : public FileSystem {
       return line;
     }();
     return id;
+  }
+  std::thread startInBackground(std::function<void()> work) override {
+    try {
+      return std::thread(work);
+    } catch (const std::system_error&) {
+      work();  // no thread to be had: done here, before going on
+      return {};
+    }
   }
 };
 

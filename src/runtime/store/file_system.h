@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace wb::store {
 
@@ -53,6 +55,14 @@ class FileSystem {
   // Names the running boot of the machine: the page cache survives as long as it is the same,
   // so a file left open by a killed process still holds every write it made.
   virtual std::string bootId() = 0;
+
+  // Starts work that nothing waits for yet (the flushes that make a new key file durable) on a
+  // thread of its own; the caller joins the thread before it counts on the work. A double runs
+  // it at once and returns no thread, so that its calls keep one order.
+  virtual std::thread startInBackground(std::function<void()> work) {
+    work();
+    return {};
+  }
 };
 
 // The operating system's own.

@@ -84,7 +84,6 @@ uint32_t keyPageChecksum(const uint8_t* page) {
 Status KeyFile::open(const std::string& path, const FileDecl& decl, bool writable,
                      uint64_t dataStamp) {
   close();
-  path_ = path;
   Status s = file_.open(path, writable ? OsFile::Mode::ReadWrite : OsFile::Mode::ReadOnly,
                         /*writableMap=*/writable);
   if (!s) return Status(s.code() == kAccessDenied ? kAccessDenied : kKeyFileMustBeRebuilt);
@@ -128,9 +127,34 @@ Status KeyFile::open(const std::string& path, const FileDecl& decl, bool writabl
   return Status();
 }
 
+KeyFile::~KeyFile() {
+  if (settling_.joinable()) settling_.join();
+}
+
+Status KeyFile::settle() {
+  if (settling_.joinable()) settling_.join();
+  if (!unsettled_) return Status();
+  unsettled_ = false;
+  // From now on the file, as it was written, in place of the image.
+  if (settled_) settled_ = file_.open(path_, OsFile::Mode::ReadWrite, /*writableMap=*/true);
+  if (!settled_) {
+    mustRebuild_ = true;  // the image still serves the reads
+    return settled_;
+  }
+  if (file_.size() < uint64_t(pagesInUse(image_.begin())) * kKeyPageSize) {
+    file_.close();
+    mustRebuild_ = true;
+    return Status(kKeyFileMustBeRebuilt);
+  }
+  image_ = KeyImage();
+  checked_.assign(pagesInUse(file_.data()), 0);
+  ++version_;
+  return Status();
+}
+
 Status KeyFile::close() {
-  Status result;
-  if (file_.isOpen() && markedOpen_ && !file_.lost()) {
+  Status result = settle();
+  if (result && file_.isOpen() && markedOpen_ && !file_.lost()) {
     result = file_.flush();
     if (result) {
       put32(file_.writableData() + kh::kState, kh::kClosedCleanly);
@@ -140,6 +164,8 @@ Status KeyFile::close() {
     }
   }
   markedOpen_ = false;
+  mustRebuild_ = false;
+  image_ = KeyImage();
   file_.close();
   checked_.clear();
   changed_.clear();
@@ -162,43 +188,46 @@ void KeyFile::sealHeader() {
 
 namespace {
 
-// Writes the pages of a new key file in order, a stretch at a time, and has the system start
-// writing each stretch to disk while the next is made.
-class PageWriter {
+// Makes the pages of a new key file in memory, in order (memory fresh from the system is
+// zeros), each sealed once the next is begun.
+class PageImage {
  public:
-  explicit PageWriter(OsFile& file) : file_(file) { buffer_.reserve(kStretch); }
+  explicit PageImage(uint32_t pages) : bytes_(size_t(pages) * kKeyPageSize) {}
   uint32_t nextPage() const { return pages_; }
   // A zeroed page of the given kind, valid until the next call.
   uint8_t* add(uint8_t kind) {
-    if (buffer_.size() == kStretch) flushStretch();
-    buffer_.resize(buffer_.size() + kKeyPageSize, 0);
-    ++pages_;
-    uint8_t* p = buffer_.data() + buffer_.size() - kKeyPageSize;
+    sealLast();
+    if (size_t(pages_ + 1) * kKeyPageSize > bytes_.capacity()) grow();
+    bytes_.resize(size_t(pages_ + 1) * kKeyPageSize);
+    uint8_t* p = bytes_.begin() + size_t(pages_) * kKeyPageSize;
     p[kKind] = kind;
+    ++pages_;
     return p;
   }
-  Status finish() {
-    flushStretch();
-    return status_;
+  uint8_t* page(uint32_t number) { return bytes_.begin() + size_t(number) * kKeyPageSize; }
+  KeyImage finish() {
+    sealLast();
+    return std::move(bytes_);
   }
 
  private:
-  // 2 MB: the system can keep (and map) what was written in such stretches as large pages.
-  static constexpr size_t kStretch = size_t(512) * kKeyPageSize;
-  void flushStretch() {
-    if (buffer_.empty() || !status_) return;
-    for (size_t at = 0; at < buffer_.size(); at += kKeyPageSize) sealPage(buffer_.data() + at);
-    const uint64_t at = uint64_t(pages_) * kKeyPageSize - buffer_.size();
-    status_ = file_.write(buffer_.data(), buffer_.size(), at);
-    if (status_) file_.startWriteback(at, buffer_.size());
-    buffer_.clear();
+  void sealLast() {
+    if (pages_ > 1) sealPage(page(pages_ - 1));  // page 0, the header, is sealed on its own
+  }
+  // Only if the count of pages made beforehand fell short.
+  void grow() {
+    KeyImage bigger(bytes_.capacity() * 2 + kKeyPageSize);
+    std::memcpy(bigger.begin(), bytes_.begin(), bytes_.size());
+    bigger.resize(bytes_.size());
+    bytes_ = std::move(bigger);
   }
 
-  OsFile& file_;
-  std::vector<uint8_t> buffer_;
+  KeyImage bytes_;
   uint32_t pages_ = 0;
-  Status status_;
 };
+
+// The pages writeTree makes for n entries of a length.
+uint64_t treePages(uint32_t n, uint32_t length);
 
 struct Child {
   uint32_t page, count;
@@ -206,7 +235,7 @@ struct Child {
 };
 
 // Writes the leaves and inner pages of one key; returns the root and the height.
-std::pair<uint32_t, uint32_t> writeTree(PageWriter& out, const SortedKey& key,
+std::pair<uint32_t, uint32_t> writeTree(PageImage& out, const SortedKey& key,
                                         const std::function<void(uint32_t)>& written) {
   const uint32_t length = key.entryLength();
   const uint32_t n = key.count();
@@ -246,6 +275,78 @@ std::pair<uint32_t, uint32_t> writeTree(PageWriter& out, const SortedKey& key,
   return {level[0].page, height};
 }
 
+uint64_t treePages(uint32_t n, uint32_t length) {
+  const uint32_t perLeaf = fillOf(leafCap(length));
+  const uint32_t perInner = fillOf(innerCap(length));
+  uint64_t level = std::max<uint64_t>(1, (uint64_t(n) + perLeaf - 1) / perLeaf);
+  uint64_t pages = level;
+  while (level > 1) {
+    level = (level + perInner - 1) / perInner;
+    pages += level;
+  }
+  return pages;
+}
+
+}  // namespace
+
+namespace {
+
+// Every page of a new key file, made in memory.
+KeyImage makeKeyImage(const FileDecl& decl, uint64_t dataStamp, std::span<const SortedKey> keys,
+                      const BuildProgress& progress) {
+  const uint32_t keyCount = static_cast<uint32_t>(decl.keys.size());
+  uint64_t total = 0, done = 0, pages = 1;
+  for (const SortedKey& key : keys) {
+    total += key.count();
+    pages += treePages(key.count(), key.entryLength());
+  }
+  PageImage out(static_cast<uint32_t>(pages));
+  out.add(0);
+  for (uint32_t k = 0; k < keyCount; ++k) {
+    auto [root, height] = writeTree(out, keys[k], [&](uint32_t written) {
+      if (progress) progress(done + written, total);
+    });
+    done += keys[k].count();
+    uint8_t* e = out.page(0) + kh::kKeyTable + k * kh::kKeyEntryLength;
+    put32(e + kh::kRoot, root);
+    put32(e + kh::kEntries, keys[k].count());
+    put16(e + kh::kHeight, height);
+    put16(e + kh::kEntryLength, keys[k].entryLength());
+  }
+  const uint32_t inUse = out.nextPage();
+  KeyImage image = out.finish();
+  uint8_t* h = image.begin();
+  std::memcpy(h + kh::kSignature, kSignature, 4);
+  put32(h + kh::kVersion, kLayoutVersion);
+  put32(h + kh::kPageSize, kKeyPageSize);
+  put32(h + kh::kKeyCount, keyCount);
+  put32(h + kh::kPagesInUse, inUse);
+  put32(h + kh::kFreeHead, 0);
+  put64(h + kh::kStamp, dataStamp);
+  put32(h + kh::kChecksum, headerCrc(h, keyCount));
+  if (progress) progress(total, total);
+  return image;
+}
+
+// Writes the image as a new file at path, in large stretches, each sent on its way to the disk
+// while the next is written, then flushes it.
+Status writeKeyImage(FileSystem& files, const std::string& path, const KeyImage& image) {
+  constexpr size_t kStretch = size_t(512) * kKeyPageSize;
+  OsFile file(files);
+  Status s = file.open(path, OsFile::Mode::CreateNew);
+  for (size_t at = 0; s && at < image.size(); at += kStretch) {
+    const size_t length = std::min(kStretch, image.size() - at);
+    s = file.write(image.begin() + at, length, at);
+    if (s) file.startWriteback(at, length);
+  }
+  if (s) s = file.flush();
+  return s;
+}
+
+std::string temporaryKeyPath(const std::string& path) {
+  return path + ".new";
+}
+
 }  // namespace
 
 Status KeyFile::build(FileSystem& files, const std::string& path, const FileDecl& decl,
@@ -253,57 +354,48 @@ Status KeyFile::build(FileSystem& files, const std::string& path, const FileDecl
                       const BuildProgress& progress) {
   // The new file takes the old one's name: not that of a symbolic link.
   if (Status s = refuseLink(path); !s) return s;
-  const uint32_t keyCount = static_cast<uint32_t>(decl.keys.size());
-  const std::string temporary = path + ".new";
-  OsFile file(files);
-  Status s = file.open(temporary, OsFile::Mode::CreateNew);
-  if (!s) return s;
-  uint64_t total = 0, done = 0;
-  for (const SortedKey& key : keys) total += key.count();
-
-  // Page 0 is written last, once the roots are known.
-  std::vector<uint8_t> header(kKeyPageSize, 0);
-  PageWriter out(file);
-  out.add(0);
-  uint8_t* h = header.data();
-  for (uint32_t k = 0; k < keyCount; ++k) {
-    auto [root, height] = writeTree(out, keys[k], [&](uint32_t written) {
-      if (progress) progress(done + written, total);
-    });
-    done += keys[k].count();
-    uint8_t* e = h + kh::kKeyTable + k * kh::kKeyEntryLength;
-    put32(e + kh::kRoot, root);
-    put32(e + kh::kEntries, keys[k].count());
-    put16(e + kh::kHeight, height);
-    put16(e + kh::kEntryLength, keys[k].entryLength());
-  }
-  std::memcpy(h + kh::kSignature, kSignature, 4);
-  put32(h + kh::kVersion, kLayoutVersion);
-  put32(h + kh::kPageSize, kKeyPageSize);
-  put32(h + kh::kKeyCount, keyCount);
-  put32(h + kh::kPagesInUse, out.nextPage());
-  put32(h + kh::kFreeHead, 0);
-  put64(h + kh::kStamp, dataStamp);
-  put32(h + kh::kChecksum, headerCrc(h, keyCount));
-  s = out.finish();
-  if (s) s = file.write(h, kKeyPageSize, 0);
-  if (s) s = file.flush();
-  file.close();
+  const std::string temporary = temporaryKeyPath(path);
+  Status s = writeKeyImage(files, temporary, makeKeyImage(decl, dataStamp, keys, progress));
   if (s) s = renameDurably(files, temporary, path);
   if (!s) files.remove(temporary);
-  if (s && progress) progress(total, total);
   return s;
+}
+
+Status KeyFile::buildAndOpen(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
+                             std::span<const SortedKey> keys, const BuildProgress& progress) {
+  close();
+  if (Status s = refuseLink(path); !s) return s;
+  image_ = makeKeyImage(decl, dataStamp, keys, progress);
+  keyCount_ = static_cast<uint32_t>(decl.keys.size());
+  entryLength_.assign(keyCount_, 0);
+  for (uint32_t k = 0; k < keyCount_; ++k) entryLength_[k] = keys[k].entryLength();
+  writable_ = true;
+  checked_.assign(pagesInUse(image_.begin()), 1);  // made here, not read
+  ++version_;
+  path_ = path;
+  // Written, durable, then named, then the name durable: a power cut leaves the old file (or
+  // none) or the whole new one.
+  FileSystem& files = file_.files();
+  unsettled_ = true;
+  settling_ = files.startInBackground([this, &files, path] {
+    const std::string temporary = temporaryKeyPath(path);
+    Status s = writeKeyImage(files, temporary, image_);
+    if (s) s = renameDurably(files, temporary, path);
+    if (!s) files.remove(temporary);
+    settled_ = s;
+  });
+  return Status();
 }
 
 // --- pages -----------------------------------------------------------------------------------
 
 uint8_t* KeyFile::keyHeader(int key) const {
-  return const_cast<uint8_t*>(file_.data()) + kh::kKeyTable + key * kh::kKeyEntryLength;
+  return const_cast<uint8_t*>(bytes()) + kh::kKeyTable + key * kh::kKeyEntryLength;
 }
 
 uint8_t* KeyFile::page(uint32_t number, int kind) const {
-  if (number == 0 || number >= pagesInUse(file_.data())) throw Damaged{};
-  uint8_t* p = const_cast<uint8_t*>(file_.data()) + size_t(number) * kKeyPageSize;
+  if (number == 0 || number >= pagesInUse(bytes())) throw Damaged{};
+  uint8_t* p = const_cast<uint8_t*>(bytes()) + size_t(number) * kKeyPageSize;
   if (number >= checked_.size()) checked_.resize(number + 1, 0);
   if (!checked_[number]) {
     if (get32(p + kChecksum) != keyPageChecksum(p)) throw Damaged{};
@@ -390,8 +482,10 @@ void KeyFile::freePage(uint32_t number) {
 // --- changes ---------------------------------------------------------------------------------
 
 Status KeyFile::beginChange() {
-  if (!file_.isOpen()) return Status(kKeyFileMustBeRebuilt);
+  if (!isOpen()) return Status(kKeyFileMustBeRebuilt);
   if (!writable_) return Status(kAccessDenied);
+  if (Status s = settle(); !s) return s;
+  if (mustRebuild_) return Status(kKeyFileMustBeRebuilt);
   // A split per level of each tree, and a new root, for one insert in every key.
   uint32_t need = 0;
   for (uint32_t k = 0; k < keyCount_; ++k) need += get16(keyHeader(int(k)) + kh::kHeight) + 2;
@@ -676,8 +770,8 @@ bool KeyFile::stepInLeaf(int key, Found& found, int delta) const {
   const int64_t index = int64_t(found.index) + delta;
   if (index < 0 || index >= int64_t(found.leafCount)) return false;
   found.index = static_cast<uint32_t>(index);
-  found.entry = file_.data() + size_t(found.leaf) * kKeyPageSize + kPageHead +
-                found.index * entryLength_[key];
+  found.entry =
+      bytes() + size_t(found.leaf) * kKeyPageSize + kPageHead + found.index * entryLength_[key];
   return true;
 }
 

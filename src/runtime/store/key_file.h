@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/store/declaration.h"
@@ -48,6 +49,9 @@
 namespace wb::store {
 
 inline constexpr uint32_t kKeyPageSize = 4096;
+
+// The pages of a key file made in memory.
+using KeyImage = SortedKey::Array<uint8_t>;
 
 // Offsets in page 0 (see the table above).
 namespace key_header {
@@ -119,13 +123,17 @@ inline void setEntryRecordNumber(uint8_t* entry, uint32_t entryLength, uint32_t 
 class KeyFile {
  public:
   explicit KeyFile(FileSystem& files = systemFiles()) : file_(files) {}
+  ~KeyFile();
+  KeyFile(const KeyFile&) = delete;
+  KeyFile& operator=(const KeyFile&) = delete;
 
   // Opens an existing key file; kKeyFileMustBeRebuilt when it is missing, damaged or out of step
   // with the data file whose stamp is dataStamp.
   Status open(const std::string& path, const FileDecl& decl, bool writable, uint64_t dataStamp);
-  // Flushes and marks the file closed cleanly when this process wrote it.
+  // Flushes and marks the file closed cleanly when this process wrote it. Waits for the
+  // background flushes of a build first: their failure is answered here if nothing has yet.
   Status close();
-  bool isOpen() const { return file_.isOpen(); }
+  bool isOpen() const { return file_.isOpen() || image_.size() != 0; }
   // True once the file was found cut short under its mapping.
   bool lost() const { return file_.isOpen() && file_.lost(); }
 
@@ -135,6 +143,17 @@ class KeyFile {
   static Status build(FileSystem& files, const std::string& path, const FileDecl& decl,
                       uint64_t dataStamp, std::span<const SortedKey> keys,
                       const BuildProgress& progress = {});
+  // The same, opened for writing at once: the entries are read from the pages made in memory
+  // while a thread of its own writes them under the temporary name, flushes that file, renames
+  // it over path and flushes the folder, in that order (see settle()).
+  Status buildAndOpen(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
+                      std::span<const SortedKey> keys, const BuildProgress& progress = {});
+  // Waits for the background work of buildAndOpen and answers its outcome once, then reads the
+  // file in place of the pages in memory. A change waits for it first (beginChange), and so does
+  // close: nothing is written to a key file before it is durable under its name. After a
+  // failure the entries are still read from memory (they are right); a change then asks for the
+  // keys to be rebuilt.
+  Status settle();
 
   uint32_t entryLength(int key) const { return entryLength_[key]; }
   uint32_t count(int key) const;
@@ -184,8 +203,17 @@ class KeyFile {
   void sealHeader();
   std::string bootIdField() const;
 
+  // Where the pages are read: the file, or the pages made in memory until settle().
+  const uint8_t* bytes() const { return image_.size() != 0 ? image_.begin() : file_.data(); }
+
   OsFile file_;
+  KeyImage image_;
   std::string path_;
+  // The background work of the last buildAndOpen, and what it answered.
+  std::thread settling_;
+  bool unsettled_ = false;
+  Status settled_;
+  bool mustRebuild_ = false;  // those flushes failed
   bool writable_ = false;
   bool markedOpen_ = false;
   uint32_t keyCount_ = 0;

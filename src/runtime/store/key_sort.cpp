@@ -59,6 +59,7 @@ void SortedKey::Array<T>::swap(Array& other) noexcept {
   std::swap(bytes_, other.bytes_);
 }
 
+template class SortedKey::Array<uint8_t>;
 template class SortedKey::Array<uint64_t>;
 template class SortedKey::Array<uint32_t>;
 
