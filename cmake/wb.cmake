@@ -1,6 +1,7 @@
-# Each library and test program compiles its files in batches (unity builds): the standard
-# headers every file includes are read once a batch instead of once a file, which is most of a
-# clean build's time. A file that cannot share a batch carries SKIP_UNITY_BUILD_INCLUSION.
+# Each library and test program compiles its files in batches (unity builds): the headers every
+# file includes are read once a batch instead of once a file, which is most of a clean build's
+# time. So every file of a folder must be able to share a batch with the others: its file-local
+# names (a screen's tables, a registration flag) are its own, not kFields or registered.
 # WB_UNITY_BATCH bounds the batch, and so the work one changed file costs.
 set(WB_UNITY_BATCH 8 CACHE STRING "Source files compiled together in one unity batch (0: no unity builds)")
 function(wb_batched target)
@@ -12,11 +13,8 @@ endfunction()
 # The standard headers most files include, parsed once into a precompiled header that every
 # library shares (and one more, with GoogleTest's, for the test programs): the first target of
 # each kind makes it, the rest reuse it, as all are built with the same flags. Off under ccache,
-# which compiles a file that uses a precompiled header without caching it, and in GCC builds
-# that stop on warnings: GCC 12 reports warnings inside the standard headers when they come from
-# a precompiled header (its known false positives at -O3 among them), which it keeps quiet
-# otherwise.
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" OR (WB_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"))
+# which compiles a file that uses a precompiled header without caching it.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   set(wb_pch_default OFF)
 else()
   set(wb_pch_default ON)
@@ -41,25 +39,14 @@ function(wb_shared_headers target kind)
   endif()
 endfunction()
 
-# Files of the current folder's DIR compiled on their own, outside the batches: those whose
-# file-local names (tables of a screen, a registration flag) repeat another file's.
-function(wb_alone dir)
-  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/)
-  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-endfunction()
-
-# One library per source folder; the folder's *.cpp files are its sources. ALONE names the
-# folder's files that stay out of the unity batches.
+# One library per source folder; the folder's *.cpp files are its sources.
 function(wb_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     wb_batched(${name})
     wb_shared_headers(${name} library)
-    if(ARG_ALONE)
-      wb_alone(${dir} ${ARG_ALONE})
-    endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -71,7 +58,7 @@ endfunction()
 
 # One GoogleTest program per test folder, registered with CTest.
 function(wb_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -79,9 +66,6 @@ function(wb_test name dir)
   add_executable(${name} ${srcs})
   wb_batched(${name})
   wb_shared_headers(${name} test)
-  if(ARG_ALONE)
-    wb_alone(${dir} ${ARG_ALONE})
-  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   # Tests find the files the build makes (DEFAULTS.DAT, help files) through WB_BINARY_DIR.

@@ -11,7 +11,9 @@ failed=0
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DWB_WERROR=ON "$@" >/dev/null
+  local started=$SECONDS
   cmake --build "$dir" -j "$jobs"
+  echo "built $dir in $((SECONDS - started)) s"
   local results="$dir/ctest-results.xml" status=0 counts
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 \
     --output-junit "$(realpath "$results")" || status=$?

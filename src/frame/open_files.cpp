@@ -53,7 +53,7 @@ std::function<void()>& probe() {
   static std::function<void()> p;
   return p;
 }
-[[maybe_unused]] const bool registered = pc::onNewRun([] { probe() = {}; });
+[[maybe_unused]] const bool openFilesRegistered = pc::onNewRun([] { probe() = {}; });
 
 void showing() {
   if (probe()) probe()();

@@ -16,7 +16,8 @@ bool call(const std::function<void()>& slot) {
 }
 
 namespace {
-[[maybe_unused]] const bool registered = pc::onNewRun([] { procedures() = Procedures{}; });
+[[maybe_unused]] const bool proceduresRegistered =
+    pc::onNewRun([] { procedures() = Procedures{}; });
 }  // namespace
 
 }  // namespace wb::frame

@@ -12,17 +12,18 @@ namespace {
 using namespace screen;
 
 constexpr MenuItem kItems[] = {{2, 2, " Calculator: CTRL-C  "}, {3, 2, " caLendar: CTRL-L    "}};
-const Field kFields[] = {{.kind = FieldKind::kMenu,
-                          .row = 2,
-                          .col = 2,
-                          .var = Var(MOUSESTATE.CLICKWORD),
-                          .attr = uint8_t{0x7E},
-                          .items = kItems}};
-constexpr Box kBoxes[] = {
+const Field kToolMenuFields[] = {{.kind = FieldKind::kMenu,
+                                  .row = 2,
+                                  .col = 2,
+                                  .var = Var(MOUSESTATE.CLICKWORD),
+                                  .attr = uint8_t{0x7E},
+                                  .items = kItems}};
+constexpr Box kToolMenuBoxes[] = {
     {.row = 1, .col = 1, .rows = 4, .cols = 23, .frame = kSingleFrame, .attr = uint8_t{0x7B}}};
-const ScreenDef kMenu{.rows = 5, .cols = 24, .attr = 0x70, .boxes = kBoxes, .fields = kFields};
+const ScreenDef kMenu{
+    .rows = 5, .cols = 24, .attr = 0x70, .boxes = kToolMenuBoxes, .fields = kToolMenuFields};
 
-constexpr mouse::ClickRecord kMap[] = {{2, 2, 1, 1, 1, 21}, {3, 2, 1, 2, 1, 21}};
+constexpr mouse::ClickRecord kToolMenuMap[] = {{2, 2, 1, 1, 1, 21}, {3, 2, 1, 2, 1, 21}};
 
 // A tool that is not there chirps.
 constexpr MenuChoice kChoices[] = {[] {
@@ -33,7 +34,7 @@ constexpr MenuChoice kChoices[] = {[] {
                                    }};
 
 int16_t lastItem = 0;
-[[maybe_unused]] const bool registered = pc::onNewRun([] { lastItem = 0; });
+[[maybe_unused]] const bool toolMenuRegistered = pc::onNewRun([] { lastItem = 0; });
 
 }  // namespace
 
@@ -41,14 +42,14 @@ const ScreenDef& toolMenuScreen() {
   return kMenu;
 }
 mouse::ClickGroup toolMenuMap() {
-  return kMap;
+  return kToolMenuMap;
 }
 int toolMenuLastItem() {
   return lastItem;
 }
 
 void TOOLMENU() {
-  runPopupMenu({kMenu, kMap, kChoices}, lastItem);
+  runPopupMenu({kMenu, kToolMenuMap, kChoices}, lastItem);
 }
 
 }  // namespace wb::frame

@@ -51,14 +51,14 @@ void numbersToRecord() {
   FLI.BONUS = numbers.bonus;
 }
 
-constexpr Text kTexts[] = {
+constexpr Text kEntryFormTexts[] = {
     {4, 15, "Flight Date"},     {4, 39, " calenDar=F8 "}, {6, 25, "Airline Program"},
     {9, 7, "Airline"},          {9, 43, "From"},          {9, 53, "To"},
     {12, 6, "Miles"},           {12, 24, "Bonus"},        {12, 44, " caLculator=F9 "},
     {18, 7, "  Help  "},        {18, 20, "   Ok   "},     {18, 33, " Cancel "},
     {18, 46, " Find mileage "}, {20, 38, "Posted"},
 };
-constexpr screen::Box kBoxes[] = {
+constexpr screen::Box kEntryFormBoxes[] = {
     {.row = 1, .col = 1, .rows = 21, .cols = 65, .frame = screen::kBlockFrame}};
 
 constexpr screen::MenuItem kTypeItems[] = {
@@ -69,7 +69,7 @@ constexpr screen::MenuItem kPostedItems[] = {{20, 52, "Yes"}, {20, 60, "No"}};
 // the window's own colour on itself, which the kit compares with the options to draw the radio
 // buttons. The menus keep them in step with the choice as it moves.
 constexpr int kTypeHeadRow = 16, kTypeHeadCol = 62, kPostedHeadRow = 20, kPostedHeadCol = 64;
-const screen::Show kShows[] = {
+const screen::Show kEntryFormShows[] = {
     {2, 19, "@s30", frame::FORMMSG},
 };
 constexpr screen::Field optionGroup(screen::Var var, std::span<const screen::MenuItem> items,
@@ -79,7 +79,7 @@ constexpr screen::Field optionGroup(screen::Var var, std::span<const screen::Men
   return f;
 }
 
-const screen::Field kFields[] = {
+const screen::Field kEntryFormFields[] = {
     screen::hidden(2, 49),
     screen::entry(4, 28, "@d", numbers.date, "DATEHELP"),
     screen::entry(6, 41, "@u2", FLI.AIRPROGRAM, "APHELP"),
@@ -98,10 +98,10 @@ const screen::ScreenDef kScreen{.rows = 22,
                                 .cols = 66,
                                 .at = screen::Position{2, 8},
                                 .attr = kWhiteOnBlue,
-                                .boxes = kBoxes,
-                                .texts = kTexts,
-                                .shows = kShows,
-                                .fields = kFields};
+                                .boxes = kEntryFormBoxes,
+                                .texts = kEntryFormTexts,
+                                .shows = kEntryFormShows,
+                                .fields = kEntryFormFields};
 
 // An option starts with the cells of its radio button; the item's text follows them.
 constexpr uint8_t kGlyph = 4;

@@ -20,7 +20,7 @@ using decl::FLI;
 using decl::FLIGHTS;
 using namespace screen_names;
 
-constexpr Text kTexts[] = {
+constexpr Text kFlightLogTexts[] = {
     {1, 1, " ", kBlackOnGrey, 80},     {1, 2, "Add", kBlackOnGrey},
     {1, 7, "Change", kBlackOnGrey},    {1, 15, "Delete", kBlackOnGrey},
     {1, 23, "Posted", kBlackOnGrey},   {1, 32, "ciTies", kBlackOnGrey},
@@ -31,28 +31,28 @@ constexpr Text kTexts[] = {
     {3, 43, "Miles", kYellowOnBlue},   {3, 53, "Bonus", kYellowOnBlue},
     {3, 63, "Total", kYellowOnBlue},   {3, 75, "Tag", kYellowOnBlue},
 };
-constexpr screen::Box kBoxes[] = {
+constexpr screen::Box kFlightLogBoxes[] = {
     {.row = 2, .col = 1, .rows = 24, .cols = 80, .frame = screen::kBlockFrame}};
 
 constexpr int kFirstRow = 4, kRows = 21, kBarCol = 2, kBarWidth = 77;
 constexpr int kTagCol = 75, kTagWidth = 3;
 
-const screen::Field kFields[] = {
+const screen::Field kFlightLogFields[] = {
     screen::hidden(2, 2),
     screen::hidden(2, 3),
     tables::barField(kFirstRow, kBarCol, kRows, kBarWidth, kBlackOnGrey),
 };
 
-const screen::ScreenDef kScreen{.rows = 25,
-                                .cols = 80,
-                                .at = screen::Position{1, 1},
-                                .attr = kWhiteOnBlue,
-                                .help = "MTMAINF",
-                                .boxes = kBoxes,
-                                .texts = kTexts,
-                                .fields = kFields};
+const screen::ScreenDef kFlightLogScreen{.rows = 25,
+                                         .cols = 80,
+                                         .at = screen::Position{1, 1},
+                                         .attr = kWhiteOnBlue,
+                                         .help = "MTMAINF",
+                                         .boxes = kFlightLogBoxes,
+                                         .texts = kFlightLogTexts,
+                                         .fields = kFlightLogFields};
 
-constexpr mouse::ClickRecord kGroup[] = {
+constexpr mouse::ClickRecord kFlightLogGroup[] = {
     mouse::flatButton(1, 2, 3),
     mouse::flatButton(1, 7, 6),
     mouse::flatButton(1, 15, 6),
@@ -252,10 +252,10 @@ void FlightLog::namedCommand() {
 }  // namespace
 
 const screen::ScreenDef& flightLogScreen() {
-  return kScreen;
+  return kFlightLogScreen;
 }
 mouse::ClickGroup flightLogGroup() {
-  return kGroup;
+  return kFlightLogGroup;
 }
 const tables::TableDef& flightLogTable() {
   return kTable;
@@ -265,7 +265,7 @@ void MTMAIN() {
   frame::OPENSCR();
   tables::untagAll();
   frame::WORKMODE.fill(' ');
-  frame::OPENSCREEN window(kScreen, mouse::style::kNoGhost, kGroup);
+  frame::OPENSCREEN window(kFlightLogScreen, mouse::style::kNoGhost, kFlightLogGroup);
   FlightLog log(window);
   log.run();
 }

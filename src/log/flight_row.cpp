@@ -15,12 +15,12 @@ struct Column {
   int at;  // screen column
   const char* picture;
 };
-constexpr Column kDate{3, "@d"};
-constexpr Column kCompany{13, "@s15"};
-constexpr Column kFrom{30, "@s3"};
-constexpr Column kTo{37, "@s3"};
-constexpr Column kMiles{43, "@n9,"};
-constexpr Column kBonus{53, "@n6,"};
+constexpr Column kDateColumn{3, "@d"};
+constexpr Column kCompanyColumn{13, "@s15"};
+constexpr Column kFromColumn{30, "@s3"};
+constexpr Column kToColumn{37, "@s3"};
+constexpr Column kMilesColumn{43, "@n9,"};
+constexpr Column kBonusColumn{53, "@n6,"};
 // Miles and bonus together reach eight digits: one column wider than Miles, to the left, so
 // that it still ends under the heading's column.
 constexpr Column kTotal{62, "@n10,"};
@@ -34,16 +34,16 @@ void put(std::string& row, int at, std::string_view text) {
 
 const Picture& picture(const Column& c) {
   // Parsed once per column; the pictures are constants.
-  static const Picture date = *Picture::parse(kDate.picture);
-  static const Picture text15 = *Picture::parse(kCompany.picture);
-  static const Picture text3 = *Picture::parse(kFrom.picture);
-  static const Picture miles = *Picture::parse(kMiles.picture);
-  static const Picture bonus = *Picture::parse(kBonus.picture);
+  static const Picture date = *Picture::parse(kDateColumn.picture);
+  static const Picture text15 = *Picture::parse(kCompanyColumn.picture);
+  static const Picture text3 = *Picture::parse(kFromColumn.picture);
+  static const Picture miles = *Picture::parse(kMilesColumn.picture);
+  static const Picture bonus = *Picture::parse(kBonusColumn.picture);
   static const Picture total = *Picture::parse(kTotal.picture);
-  if (&c == &kDate) return date;
-  if (&c == &kCompany) return text15;
-  if (&c == &kFrom || &c == &kTo) return text3;
-  if (&c == &kBonus) return bonus;
+  if (&c == &kDateColumn) return date;
+  if (&c == &kCompanyColumn) return text15;
+  if (&c == &kFromColumn || &c == &kToColumn) return text3;
+  if (&c == &kBonusColumn) return bonus;
   if (&c == &kTotal) return total;
   return miles;
 }
@@ -53,13 +53,13 @@ const Picture& picture(const Column& c) {
 std::string flightRow(const decl::FlightsRecord& r, bool tagged) {
   std::string row(kRowWidth, ' ');
   const int32_t miles = r.MILES, bonus = r.BONUS;
-  put(row, kDate.at,
-      screen::format(picture(kDate), {.text = {}, .number = double(int32_t(r.FLIGHTDATE))}));
-  put(row, kCompany.at, screen::formatText(picture(kCompany), store::raw(r.COMPANY)));
-  put(row, kFrom.at, screen::formatText(picture(kFrom), store::raw(r.FROM)));
-  put(row, kTo.at, screen::formatText(picture(kTo), store::raw(r.DESTINATION)));
-  put(row, kMiles.at, screen::formatNumber(picture(kMiles), miles));
-  put(row, kBonus.at, screen::formatNumber(picture(kBonus), bonus));
+  put(row, kDateColumn.at,
+      screen::format(picture(kDateColumn), {.text = {}, .number = double(int32_t(r.FLIGHTDATE))}));
+  put(row, kCompanyColumn.at, screen::formatText(picture(kCompanyColumn), store::raw(r.COMPANY)));
+  put(row, kFromColumn.at, screen::formatText(picture(kFromColumn), store::raw(r.FROM)));
+  put(row, kToColumn.at, screen::formatText(picture(kToColumn), store::raw(r.DESTINATION)));
+  put(row, kMilesColumn.at, screen::formatNumber(picture(kMilesColumn), miles));
+  put(row, kBonusColumn.at, screen::formatNumber(picture(kBonusColumn), bonus));
   put(row, kTotal.at, screen::formatNumber(picture(kTotal), double(miles) + double(bonus)));
   if (tagged) put(row, kTagAt, std::string(1, tables::kTagMark));
   return row;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "mouse/block_glyphs.h"
 #include "mouse/fixed_text.h"
 
 namespace wb::mouse {
 namespace {
-
-constexpr uint8_t kLowerHalf = 0xDC;
 
 uint8_t blackOnOwnBackground(uint8_t attr) {
   return attr & 0x70;

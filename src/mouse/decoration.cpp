@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "mouse/block_glyphs.h"
+
 namespace wb::mouse {
 namespace {
-
-constexpr uint8_t kFullBlock = 0xDB, kLowerHalf = 0xDC, kUpperHalf = 0xDF;
 
 // The window without its shadow column and row.
 Window framed(const Window& w, int styleBits) {

@@ -24,7 +24,7 @@ bool machineUp() {
 bool hookInstalled(const pc::KeyboardHook* hook) {
   return pc::hasRuntime() && pc::runtime().keyboardHook() == hook;
 }
-pc::Display& screen() {
+pc::Display& machineDisplay() {
   return pc::machine().display();
 }
 
@@ -74,8 +74,8 @@ void Kit::reset(MouseState& state, HotWords& words, FormAction& action, FormMsg&
     hooked_ = true;
   }
   if (machineUp()) {
-    if (ms().keepScreen == 0) screen().clear({set_.blankChar, set_.blankAttr});
-    screen().setCursor(1, 1);
+    if (ms().keepScreen == 0) machineDisplay().clear({set_.blankChar, set_.blankAttr});
+    machineDisplay().setCursor(1, 1);
   }
   if (!fileExists("DEBUG")) ms().quitKey = 0;
 }
@@ -283,15 +283,16 @@ void Kit::moveThumb(int row) {
   if (r <= bar_->top || r >= bar_->bottom) return;
   const int col = bar_->col + 1;
   if (bar_->thumb > bar_->top && bar_->thumb < bar_->bottom) {
-    screen().put(bar_->thumb + 1, col, {ms().trackChar, bar_->attr});
+    machineDisplay().put(bar_->thumb + 1, col, {ms().trackChar, bar_->attr});
   }
-  screen().put(r + 1, col, {ms().thumbChar, bar_->attr});
+  machineDisplay().put(r + 1, col, {ms().thumbChar, bar_->attr});
   bar_->thumb = static_cast<uint8_t>(r);
 }
 
 void Kit::pressButton(const ClickRecord& rec) {
   animatePress(rec);
-  ms().CLICKWORD = readLabel(screen(), rec, current_.row, current_.col, set_, ms().glyphCells);
+  ms().CLICKWORD =
+      readLabel(machineDisplay(), rec, current_.row, current_.col, set_, ms().glyphCells);
   const int row = current_.row + rec.row - 1;
   const int col = current_.col + rec.col - 1;
   ms().BUTTONROW = static_cast<int16_t>(std::max(1, row + ms().buttonRowOffset));
@@ -306,7 +307,7 @@ void Kit::queueButtonWord() {
 void Kit::animatePress(const ClickRecord& rec) {
   const ButtonCells cells = buttonCells(rec, current_.row, current_.col);
   if (cells.width == 0) return;
-  pc::Display& d = screen();
+  pc::Display& d = machineDisplay();
   const pc::Region saved = pressedRegion(d, cells);
   drawPressed(d, cells);
   pc::machine().backend().present(d);
@@ -331,7 +332,7 @@ void Kit::setGroup(ClickGroup group, int row, int col) {
   previousOriginCol_ = originCol_;
   originRow_ = row;
   originCol_ = col;
-  if (machineUp()) drawButtons(screen(), current_.records, row, col, set_);
+  if (machineUp()) drawButtons(machineDisplay(), current_.records, row, col, set_);
 }
 
 void Kit::shadow(int row, int col, int rows, int cols, int styleBits, ClickGroup group) {
@@ -341,7 +342,7 @@ void Kit::shadow(int row, int col, int rows, int cols, int styleBits, ClickGroup
   originCol_ = col;
   lastPress_.reset();
   if (!machineUp()) return;
-  pc::Display& d = screen();
+  pc::Display& d = machineDisplay();
   const Window w{row, col, rows, cols};
   drawFrame(d, w, styleBits, ms(), set_);
   if (styleBits & style::kOkBox) {
@@ -365,19 +366,19 @@ void Kit::bullet(int row, int col) {
   bulletRow_ = row;
   bulletCol_ = col;
   bulletOriginSet_ = true;
-  if (machineUp()) drawOptionGlyphs(screen(), current_.records, row, col, ms());
+  if (machineUp()) drawOptionGlyphs(machineDisplay(), current_.records, row, col, ms());
 }
 
 void Kit::rebullet() {
   if (bulletOriginSet_ && machineUp()) {
-    drawOptionGlyphs(screen(), current_.records, bulletRow_, bulletCol_, ms());
+    drawOptionGlyphs(machineDisplay(), current_.records, bulletRow_, bulletCol_, ms());
   }
 }
 
 void Kit::scrollBar(ScrollBarDef& bar) {
   bar_ = &bar;
   dragging_ = false;
-  if (machineUp()) drawScrollBar(screen(), bar, ms());
+  if (machineUp()) drawScrollBar(machineDisplay(), bar, ms());
 }
 
 void Kit::forgetScrollBar(const ScrollBarDef& bar) {
@@ -392,7 +393,7 @@ void Kit::ghostLast() {
   originRow_ = current_.row;
   originCol_ = current_.col;
   if (ms().ghosting == 'Y' && machineUp()) {
-    ghostButtons(screen(), current_.records, current_.row, current_.col, set_);
+    ghostButtons(machineDisplay(), current_.records, current_.row, current_.col, set_);
   }
 }
 

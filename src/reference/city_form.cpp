@@ -20,7 +20,7 @@ using decl::CITIES;
 using namespace screen_names;
 
 constexpr int kFromField = 2, kToField = 3, kMileageField = 4, kAirlineField = 5;
-constexpr int kWriteField = 6, kConfirmField = 7;
+constexpr int kCityWriteField = 6, kCityConfirmField = 7;
 
 // The mileage as the form edits it (CIT.MILEAGE is stored as four bytes).
 int32_t mileage = 0;
@@ -28,20 +28,20 @@ int32_t mileage = 0;
 int32_t holdMileage = 0;
 std::array<char, 3> holdTo{}, holdFrom{};
 
-constexpr Text kFormTexts[] = {
+constexpr Text kCityFormTexts[] = {
     {4, 10, "From"},      {4, 28, "To"},       {6, 5, "Mileage"},    {6, 29, "Airline"},
     {8, 14, "City Pair"}, {10, 5, "  Help  "}, {10, 18, "   Ok   "}, {10, 31, " Cancel "},
 };
-constexpr screen::Box kFormBoxes[] = {{.row = 1,
-                                       .col = 1,
-                                       .rows = 12,
-                                       .cols = 42,
-                                       .frame = screen::kBlockFrame,
-                                       .attr = kWhiteOnBlue,
-                                       .fill = kWhiteOnBlue}};
-const screen::Show kFormShows[] = {{3, 7, "@s30", frame::FORMMSG, kWhiteOnBlue},
-                                   {8, 24, "@s6", CIT.CITYPAIR, kWhiteOnBlue}};
-const screen::Field kFormFields[] = {
+constexpr screen::Box kCityFormBoxes[] = {{.row = 1,
+                                           .col = 1,
+                                           .rows = 12,
+                                           .cols = 42,
+                                           .frame = screen::kBlockFrame,
+                                           .attr = kWhiteOnBlue,
+                                           .fill = kWhiteOnBlue}};
+const screen::Show kCityFormShows[] = {{3, 7, "@s30", frame::FORMMSG, kWhiteOnBlue},
+                                       {8, 24, "@s6", CIT.CITYPAIR, kWhiteOnBlue}};
+const screen::Field kCityFormFields[] = {
     screen::hidden(8, 30),
     [] {
       screen::Field f = screen::entry(4, 15, "@u3", CIT.FROM);
@@ -66,15 +66,15 @@ const screen::Field kFormFields[] = {
     screen::hidden(6, 39),
     screen::pause(6, 39),
 };
-const screen::ScreenDef kFormScreen{.rows = 13,
-                                    .cols = 43,
-                                    .attr = kWhiteOnBrown,
-                                    .help = "CITYFORM",
-                                    .boxes = kFormBoxes,
-                                    .texts = kFormTexts,
-                                    .shows = kFormShows,
-                                    .fields = kFormFields};
-constexpr mouse::ClickRecord kFormGroup[] = {
+const screen::ScreenDef kCityFormScreen{.rows = 13,
+                                        .cols = 43,
+                                        .attr = kWhiteOnBrown,
+                                        .help = "CITYFORM",
+                                        .boxes = kCityFormBoxes,
+                                        .texts = kCityFormTexts,
+                                        .shows = kCityFormShows,
+                                        .fields = kCityFormFields};
+constexpr mouse::ClickRecord kCityFormGroup[] = {
     mouse::shadowButton(10, 5, 9),
     mouse::shadowButton(10, 18, 9),
     mouse::shadowButton(10, 31, 9),
@@ -123,9 +123,9 @@ void fillComputedMileage(const screen::Screen& s) {
 
 void CITYFORM() {
   mileage = CIT.MILEAGE;
-  frame::OPENSCREEN window(kFormScreen, mouse::style::kShadowed, kFormGroup);
-  tables::runRecordForm(window, {.writeField = kWriteField,
-                                 .confirmField = kConfirmField,
+  frame::OPENSCREEN window(kCityFormScreen, mouse::style::kShadowed, kCityFormGroup);
+  tables::runRecordForm(window, {.writeField = kCityWriteField,
+                                 .confirmField = kCityConfirmField,
                                  .beforePass =
                                      [&window] {
                                        pairFromFields();
@@ -152,10 +152,10 @@ void CITYFORM() {
 }
 
 const screen::ScreenDef& cityFormScreen() {
-  return kFormScreen;
+  return kCityFormScreen;
 }
 mouse::ClickGroup cityFormGroup() {
-  return kFormGroup;
+  return kCityFormGroup;
 }
 
 }  // namespace wb::reference

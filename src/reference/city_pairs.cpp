@@ -26,9 +26,9 @@ namespace {
 using decl::CIT;
 using decl::CITIES;
 using namespace screen_names;
-constexpr uint8_t kActionWord = mouse::kind::kWordButton;
+constexpr uint8_t kPairsActionWord = mouse::kind::kWordButton;
 
-constexpr int kFirstRow = 5, kRows = 16, kBarCol = 11, kBarWidth = 28;
+constexpr int kPairsFirstRow = 5, kPairsRows = 16, kPairsBarCol = 11, kPairsBarWidth = 28;
 constexpr int kBarField = 3, kJumpField = 4;
 
 // The "Jump to -" text, kept between calls like the locator's own string.
@@ -52,7 +52,8 @@ constexpr screen::Box kTableBoxes[] = {
 const screen::Field kTableFields[] = {
     screen::hidden(3, 2),
     screen::hidden(3, 12),
-    tables::barField(kFirstRow, kBarCol, kRows, kBarWidth, kBlackOnGrey, kWhiteOnBlue),
+    tables::barField(kPairsFirstRow, kPairsBarCol, kPairsRows, kPairsBarWidth, kBlackOnGrey,
+                     kWhiteOnBlue),
     // Shows the locator's text; input never reaches it (it lies beyond the bar).
     [] {
       screen::Field f = screen::entry(3, 13, "@s6", jumpText);
@@ -70,13 +71,13 @@ const screen::ScreenDef kTableScreen{.rows = 22,
                                      .fields = kTableFields};
 
 constexpr mouse::ClickRecord kTableGroup[] = {
-    mouse::flatButton(2, 3, 3, kActionWord),
-    mouse::flatButton(2, 8, 6, kActionWord),
-    mouse::flatButton(2, 16, 6, kActionWord),
-    mouse::flatButton(2, 24, 4, kActionWord),
-    mouse::flatButton(2, 30, 5, kActionWord),
-    mouse::flatButton(2, 37, 4, kActionWord),
-    mouse::fieldArea(kFirstRow, kBarCol, kBarField, kRows, kBarWidth,
+    mouse::flatButton(2, 3, 3, kPairsActionWord),
+    mouse::flatButton(2, 8, 6, kPairsActionWord),
+    mouse::flatButton(2, 16, 6, kPairsActionWord),
+    mouse::flatButton(2, 24, 4, kPairsActionWord),
+    mouse::flatButton(2, 30, 5, kPairsActionWord),
+    mouse::flatButton(2, 37, 4, kPairsActionWord),
+    mouse::fieldArea(kPairsFirstRow, kPairsBarCol, kBarField, kPairsRows, kPairsBarWidth,
                      tables::TableProcedure::kTableAreaCode),
 };
 
@@ -84,7 +85,7 @@ std::string pairRow(const void* record, uint32_t) {
   decl::CitiesRecord r;
   std::memcpy(&r, record, sizeof r);
   static const screen::Picture miles = *screen::Picture::parse("@n7");
-  std::string row(kBarWidth, ' ');
+  std::string row(kPairsBarWidth, ' ');
   row.replace(1, 3, r.FROM, 3);
   row.replace(9, 3, r.TOO, 3);
   row.replace(15, 7, screen::formatNumber(miles, static_cast<int32_t>(r.MILEAGE)));
@@ -92,17 +93,17 @@ std::string pairRow(const void* record, uint32_t) {
   return row;
 }
 
-const tables::TableDef kTable{.file = &CITIES,
-                              .buffer = &CIT,
-                              .key = decl::CIT_CITYINDX,
-                              .rows = kRows,
-                              .barField = kBarField,
-                              .askWhenEmpty = true,
-                              .scrollBar = true,
-                              .scrollBarColOffset = -1,
-                              .shadowColumn = true,
-                              .scrollBarAttr = kWhiteOnBlue,
-                              .rowText = pairRow};
+const tables::TableDef kPairsTable{.file = &CITIES,
+                                   .buffer = &CIT,
+                                   .key = decl::CIT_CITYINDX,
+                                   .rows = kPairsRows,
+                                   .barField = kBarField,
+                                   .askWhenEmpty = true,
+                                   .scrollBar = true,
+                                   .scrollBarColOffset = -1,
+                                   .shadowColumn = true,
+                                   .scrollBarAttr = kWhiteOnBlue,
+                                   .rowText = pairRow};
 
 bool locatorKey(int k) {
   return (k >= 32 && k <= 254) || k == key::kBackspace;
@@ -110,7 +111,7 @@ bool locatorKey(int k) {
 
 class CityTable : public tables::RecordList {
  public:
-  explicit CityTable(frame::OPENSCREEN& window) : RecordList(kTable, window, CITYFORM) {
+  explicit CityTable(frame::OPENSCREEN& window) : RecordList(kPairsTable, window, CITYFORM) {
     jumpText.fill(' ');
     tables::LOCATORON = 0;
   }
@@ -200,7 +201,7 @@ mouse::ClickGroup cityTableGroup() {
   return kTableGroup;
 }
 const tables::TableDef& cityTable() {
-  return kTable;
+  return kPairsTable;
 }
 
 }  // namespace wb::reference

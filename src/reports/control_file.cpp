@@ -20,7 +20,7 @@ std::string entry(char key, std::string_view value) {
   return std::string{key, '='} + std::string(value);
 }
 
-std::string quoted(std::string_view item) {
+std::string inQuotes(std::string_view item) {
   return '"' + std::string(item) + '"';
 }
 
@@ -31,7 +31,8 @@ bool ARFWRITE() {
       entry(control_key::kDatabase, kDatabaseDefinition),
       entry(control_key::kReport, textOf(REPORTFILE)),
       entry(control_key::kDestination, textOf(REPORTDEST)),
-      entry(control_key::kVariable, quoted(kSelectedField) + ' ' + quoted(textOf(SELECTEDPROGRAM))),
+      entry(control_key::kVariable,
+            inQuotes(kSelectedField) + ' ' + inQuotes(textOf(SELECTEDPROGRAM))),
   };
   std::string bytes;
   for (std::string_view line : lines) {

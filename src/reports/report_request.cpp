@@ -25,7 +25,7 @@ void blankRequest() {
   REPORTDEST.fill(' ');
   SELECTEDPROGRAM.fill(' ');
 }
-[[maybe_unused]] const bool registered = pc::onNewRun(blankRequest);
+[[maybe_unused]] const bool reportRequestRegistered = pc::onNewRun(blankRequest);
 
 }  // namespace
 

@@ -7,7 +7,7 @@ namespace {
 using store::FieldType;
 
 // The group, then the three unnamed arrays laid over its bytes.
-constexpr store::FieldDecl kFields[] = {
+constexpr store::FieldDecl kColorFields[] = {
     {FieldType::Group, "COLOR_PALT", 0, 32},
     {FieldType::Byte, "", 0, 8, 8},
     {FieldType::Byte, "", 8, 8, 8},
@@ -16,8 +16,8 @@ constexpr store::FieldDecl kFields[] = {
 
 }  // namespace
 
-const store::FileDecl COLOR_DECL{"COLOR.DAT",         "",      "COLOR_REC", store::kMayCreate,
-                                 sizeof(ColorRecord), kFields, {}};
+const store::FileDecl COLOR_DECL{"COLOR.DAT",         "",           "COLOR_REC", store::kMayCreate,
+                                 sizeof(ColorRecord), kColorFields, {}};
 
 ColorRecord COLOR_REC;
 store::DataFile COLOR(COLOR_DECL, &COLOR_REC);

@@ -7,7 +7,7 @@ namespace {
 using store::FieldType;
 
 // Six settings, then two groups of five names; no field has a name.
-constexpr store::FieldDecl kFields[] = {
+constexpr store::FieldDecl kDefaultsFields[] = {
     {FieldType::String, "", 0, 1},    {FieldType::String, "", 1, 12},
     {FieldType::String, "", 13, 1},   {FieldType::String, "", 14, 80},
     {FieldType::String, "", 94, 80},  {FieldType::String, "", 174, 1},
@@ -21,8 +21,8 @@ constexpr store::FieldDecl kFields[] = {
 
 }  // namespace
 
-const store::FileDecl DEFAULTS_DECL{"DEFAULTS.DAT",         "DEF",   "RECORD", 0,
-                                    sizeof(DefaultsRecord), kFields, {}};
+const store::FileDecl DEFAULTS_DECL{"DEFAULTS.DAT",         "DEF",           "RECORD", 0,
+                                    sizeof(DefaultsRecord), kDefaultsFields, {}};
 
 DefaultsRecord DEF;
 store::DataFile DEFAULTS(DEFAULTS_DECL, &DEF);

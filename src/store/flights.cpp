@@ -8,7 +8,7 @@ using store::FieldDecl;
 using store::FieldType;
 using store::KeyDecl;
 
-constexpr FieldDecl kFields[] = {
+constexpr FieldDecl kFlightsFields[] = {
     {FieldType::Long, "FLIGHTDATE", 0, 4}, {FieldType::String, "AIRPROGRAM", 4, 2},
     {FieldType::String, "TYPE", 6, 1},     {FieldType::String, "COMPANY", 7, 15},
     {FieldType::String, "FROM", 22, 3},    {FieldType::String, "DESTINATION", 25, 3},
@@ -18,7 +18,7 @@ constexpr FieldDecl kFields[] = {
 constexpr uint16_t kFlightList[] = {1};
 constexpr uint16_t kCompanies[] = {2, 4, 1};
 constexpr uint8_t kKeyType = store::kKeyDuplicates | store::kKeyNoCase;
-constexpr KeyDecl kKeys[] = {
+constexpr KeyDecl kFlightsKeys[] = {
     {"FLIGHTLIST", kKeyType, kFlightList},
     {"COMPANIES", kKeyType, kCompanies},
 };
@@ -26,8 +26,8 @@ constexpr KeyDecl kKeys[] = {
 }  // namespace
 
 const store::FileDecl FLIGHTS_DECL{
-    "FLIGHTS.DAT",         "FLI",   "RECORD", store::kMayCreate | store::kReuseDeleted,
-    sizeof(FlightsRecord), kFields, kKeys};
+    "FLIGHTS.DAT",         "FLI",          "RECORD",    store::kMayCreate | store::kReuseDeleted,
+    sizeof(FlightsRecord), kFlightsFields, kFlightsKeys};
 
 FlightsRecord FLI;
 store::DataFile FLIGHTS(FLIGHTS_DECL, &FLI);

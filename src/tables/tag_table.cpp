@@ -91,7 +91,7 @@ void untagAll() {
 }
 
 namespace {
-[[maybe_unused]] const bool registered = pc::onNewRun(untagAll);
+[[maybe_unused]] const bool tagTableRegistered = pc::onNewRun(untagAll);
 }  // namespace
 
 void sortByRecordNumber() {

@@ -100,7 +100,7 @@ void writeSetLabels(screen::Screen& s) {
 
 void fillShown() {
   const Calculator& c = kept.calculator;
-  shown().display = mouse::fixedText<kDisplayWidth>(c.displayText());
+  shown().display = mouse::fixedText<calc_windows::kDisplayWidth>(c.displayText());
   shown().memory[0] = c.memoryInUse() ? 'M' : ' ';
 }
 

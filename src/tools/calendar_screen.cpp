@@ -38,7 +38,7 @@ constexpr uint8_t kWhiteOnMagenta = 0x5F;
 constexpr uint8_t kYellowOnMagenta = 0x5E;
 constexpr uint8_t kYellowOnGrey = 0x7E;
 
-constexpr std::string_view kHelpFile = "MTCAL";
+constexpr std::string_view kCalendarHelpFile = "MTCAL";
 
 // Boxes drawn around the buttons: single lines, the right and bottom edges double.
 constexpr FrameChars kButtonFrame{0xDA, 0xC4, 0xBF, 0xB3, 0xBA, 0xC0, 0xCD, 0xBC};
@@ -225,7 +225,7 @@ Calendar& calendar() {
   static Calendar c;
   return c;
 }
-[[maybe_unused]] const bool registered = pc::onNewRun([] { calendar() = Calendar{}; });
+[[maybe_unused]] const bool calendarRegistered = pc::onNewRun([] { calendar() = Calendar{}; });
 
 // CONTENTS of FIELD on the screen the calendar was called over.
 // The calling screen's current field: its text, and the years the calendar may show for it
@@ -257,7 +257,7 @@ class Visit {
   explicit Visit(Calendar& cal)
       : cal_(cal), flags_(pc::machine().peek(kFlags)), helpFile_(screen::helpFile()) {
     pc::machine().poke(kFlags, static_cast<uint8_t>(flags_ & ~pc::flag::kNumLock));
-    screen::setHelpFile(kHelpFile);
+    screen::setHelpFile(kCalendarHelpFile);
   }
   ~Visit() {
     screen::setHelpFile(helpFile_);

@@ -53,7 +53,7 @@ const ScreenDef& makeNotice() {
 }
 
 int16_t jump = 0;
-[[maybe_unused]] const bool registered = pc::onNewRun([] { jump = 0; });
+[[maybe_unused]] const bool colorRestartRegistered = pc::onNewRun([] { jump = 0; });
 
 }  // namespace
 

@@ -25,7 +25,7 @@ constexpr std::string_view kDoubleLeftTee = "\xC7", kDoubleRightTee = "\xB6";
 
 // The outer frame is split by a column 30 between the two panels (rows 1 to 20) and a line
 // across at row 20; the panels' dividers are drawn over the boxes below.
-constexpr Box kBoxes[] = {
+constexpr Box kColorScreenBoxes[] = {
     {.row = 1, .col = 1, .rows = 20, .cols = 30, .frame = kSingleFrame, .attr = kWhiteOnBlue},
     {.row = 1, .col = 30, .rows = 20, .cols = 51, .frame = kSingleFrame, .attr = kWhiteOnBlue},
     {.row = 20,
@@ -126,7 +126,7 @@ constexpr MenuItem kItems[] = {
     {12, 7, " Tag Column        "}, {14, 7, " Borders & Text    "}, {18, 7, " Restore Defaults  "},
 };
 
-const Field kFields[] = {
+const Field kColorScreenFields[] = {
     hidden(24, 53),
     hidden(24, 53),
     {.kind = FieldKind::kMenu,
@@ -141,9 +141,9 @@ const ScreenDef kScreen{.rows = 25,
                         .cols = 80,
                         .at = Position{1, 1},
                         .attr = kWhiteOnBlue,
-                        .boxes = kBoxes,
+                        .boxes = kColorScreenBoxes,
                         .texts = kTexts,
-                        .fields = kFields};
+                        .fields = kColorScreenFields};
 
 // Position 2 is entry 1 (blue), 8 entry 7 (light grey), 1 entry 0 (black), 15 entry 14
 // (yellow), 12 entry 11 (light cyan), 16 entry 15 (white). Every other row of the menu box from
@@ -162,7 +162,7 @@ constexpr auto clickAreas() {
   }
   return map;
 }
-constexpr auto kMap = clickAreas();
+constexpr auto kColorScreenMap = clickAreas();
 
 }  // namespace
 
@@ -170,7 +170,7 @@ const ScreenDef& colorSetupScreen() {
   return kScreen;
 }
 mouse::ClickGroup colorSetupMap() {
-  return kMap;
+  return kColorScreenMap;
 }
 
 std::optional<ColorUse> colorUseOfCode(int code) {

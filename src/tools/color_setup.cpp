@@ -34,10 +34,10 @@ namespace key = pc::key;
 constexpr frame::KeyRange kSetupKeys[] = {{key::kEsc, key::kEsc}};
 
 Map workingMap{};
-int16_t jump = 0;
-[[maybe_unused]] const bool registered = pc::onNewRun([] {
+int16_t colorSetupJump = 0;
+[[maybe_unused]] const bool colorSetupRegistered = pc::onNewRun([] {
   workingMap = {};
-  jump = 0;
+  colorSetupJump = 0;
 });
 
 Map recordBuffer() {
@@ -105,7 +105,7 @@ void runSetup() {
                        {.alerts = kSetupKeys, .refresh = frame::PassSetup::Refresh::kNever});
     screen::Screen& s = window.screen();
     // Cancel: nothing stored, the new colours stay in force until the program ends.
-    if (frame::ACCEPT_TEST(s, jump) == 1) {
+    if (frame::ACCEPT_TEST(s, colorSetupJump) == 1) {
       window.close();
       putInForce(workingMap);
       return;

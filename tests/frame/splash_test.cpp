@@ -13,7 +13,7 @@ namespace {
 using testing::FrameTest;
 
 constexpr int kPromptRow = 17, kPromptCol = 28;
-constexpr int kOkRow = 16, kOkCol = 36;
+constexpr int kOkRow = 16, kSplashOkCol = 36;
 
 class Splash : public FrameTest {
  protected:
@@ -67,7 +67,7 @@ TEST_F(Splash, LooksAsDesigned) {
     EXPECT_EQ(s.cell(c.row, c.col).ch, c.ch);
     EXPECT_EQ(s.attr(c.row, c.col), c.attr);
   }
-  EXPECT_EQ(s.text(kOkRow, kOkCol, 8), "   Ok   ");
+  EXPECT_EQ(s.text(kOkRow, kSplashOkCol, 8), "   Ok   ");
   EXPECT_EQ(s.text(kPromptRow, kPromptCol, 23), "Press Enter or Click Ok");
   EXPECT_EQ(FORMACTION.FORMACTIVE, 1);
 }
@@ -86,7 +86,7 @@ TEST_F(Splash, EndsOnEnterCtrlEnterF2EscCtrlEscF3AndTheMouse) {
     ASSERT_TRUE(waitsAtPrompt());
     const std::string how = c.how;
     if (how == "Ok") {
-      s.click(kOkRow, kOkCol + 3);
+      s.click(kOkRow, kSplashOkCol + 3);
     } else if (how == "right") {
       s.rightClick(5, 5);
     } else {

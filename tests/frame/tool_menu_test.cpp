@@ -14,7 +14,7 @@ namespace {
 // The form's "tooLs" button is at display row 12, column 11: the menu opens one row below and
 // one column left of it, at row 13, column 10.
 constexpr int kToolsRow = 12, kToolsCol = 11;
-constexpr int kMenuRow = 13, kMenuCol = 10;
+constexpr int kMenuRow = 13, kToolMenuCol = 10;
 
 class ToolMenu : public testing::FrameTest {
  protected:
@@ -29,7 +29,7 @@ class ToolMenu : public testing::FrameTest {
   }
   void openMenu() { run().click(kToolsRow, kToolsCol + 1); }
   bool menuOpen() const {
-    return run_->text(kMenuRow + 1, kMenuCol + 1, 21) == " Calculator: CTRL-C  ";
+    return run_->text(kMenuRow + 1, kToolMenuCol + 1, 21) == " Calculator: CTRL-C  ";
   }
 
   testing::TestForm form;
@@ -40,11 +40,11 @@ TEST_F(ToolMenu, OpensUnderTheWordFramedWithItsItems) {
   auto& s = startForm();
   openMenu();
   ASSERT_TRUE(menuOpen()) << s.dump();
-  EXPECT_EQ(s.text(kMenuRow + 2, kMenuCol + 1, 21), " caLendar: CTRL-L    ");
-  EXPECT_EQ(s.cell(kMenuRow, kMenuCol).ch, 0xDA);
-  EXPECT_EQ(s.attr(kMenuRow, kMenuCol), 0x7B);
-  EXPECT_EQ(s.cell(kMenuRow + 3, kMenuCol + 22).ch, 0xD9);
-  EXPECT_EQ(s.attr(kMenuRow + 2, kMenuCol + 1), 0x7E);
+  EXPECT_EQ(s.text(kMenuRow + 2, kToolMenuCol + 1, 21), " caLendar: CTRL-L    ");
+  EXPECT_EQ(s.cell(kMenuRow, kToolMenuCol).ch, 0xDA);
+  EXPECT_EQ(s.attr(kMenuRow, kToolMenuCol), 0x7B);
+  EXPECT_EQ(s.cell(kMenuRow + 3, kToolMenuCol + 22).ch, 0xD9);
+  EXPECT_EQ(s.attr(kMenuRow + 2, kToolMenuCol + 1), 0x7E);
   EXPECT_EQ(MOUSESTATE.OUTSIDEESC, 1);
   EXPECT_EQ(toolMenuLastItem(), 0);
 }
@@ -67,7 +67,7 @@ TEST_F(ToolMenu, DownOrTabAndEnterChooseTheCalendar) {
 TEST_F(ToolMenu, AClickOnAnItemChoosesIt) {
   auto& s = startForm();
   openMenu();
-  s.click(kMenuRow + 1, kMenuCol + 5);
+  s.click(kMenuRow + 1, kToolMenuCol + 5);
   EXPECT_EQ(called, "MTCALC ");
   EXPECT_FALSE(menuOpen());
   EXPECT_EQ(toolMenuLastItem(), 1);

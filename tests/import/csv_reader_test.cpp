@@ -15,7 +15,7 @@ struct Record {
   bool operator==(const Record&) const = default;
 };
 
-std::vector<Record> readAll(std::string_view bytes) {
+std::vector<Record> recordsOf(std::string_view bytes) {
   std::vector<Record> out;
   CsvReader reader(bytes);
   for (auto r = reader.next(); r != CsvReader::Result::kEnd; r = reader.next()) {
@@ -28,23 +28,23 @@ std::vector<Record> readAll(std::string_view bytes) {
   return out;
 }
 
-struct Case {
+struct CsvCase {
   const char* what;
   std::string bytes;
   std::vector<Record> records;
 };
 
-void PrintTo(const Case& c, std::ostream* os) {
+void PrintTo(const CsvCase& c, std::ostream* os) {
   *os << c.what;
 }
 
-class CsvRecords : public testing::TestWithParam<Case> {};
+class CsvRecords : public ::testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvRecords, AreReadAsRfc4180WritesThem) {
-  EXPECT_EQ(readAll(GetParam().bytes), GetParam().records) << GetParam().what;
+  EXPECT_EQ(recordsOf(GetParam().bytes), GetParam().records) << GetParam().what;
 }
 
-const Case kCases[] = {
+const CsvCase kCases[] = {
     {"CR LF", "a,b\r\nc,d\r\n", {{1, {"a", "b"}}, {2, {"c", "d"}}}},
     {"LF, last line without a break", "a,b\nc,d", {{1, {"a", "b"}}, {2, {"c", "d"}}}},
     {"lone CR", "a\rb\r", {{1, {"a"}}, {2, {"b"}}}},
@@ -69,7 +69,7 @@ const Case kCases[] = {
     {"nothing", "", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, CsvRecords, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, CsvRecords, ::testing::ValuesIn(kCases));
 
 }  // namespace
 }  // namespace wb::importer

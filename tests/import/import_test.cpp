@@ -17,7 +17,8 @@ using testing::flightsOf;
 using testing::LogFolder;
 using testing::Records;
 
-constexpr std::string_view kHeader = "date,program,type,company,from,to,miles,bonus,posted\r\n";
+constexpr std::string_view kImportHeader =
+    "date,program,type,company,from,to,miles,bonus,posted\r\n";
 
 class ImportTest : public ::testing::Test {
  protected:
@@ -47,7 +48,7 @@ class ImportTest : public ::testing::Test {
 
 TEST_F(ImportTest, AddsEveryRowAndTheCompaniesTheListLacksOnce) {
   const Records flightsBefore = flightsOf(log.path());
-  const ImportReport report = import(std::string(kHeader) +
+  const ImportReport report = import(std::string(kImportHeader) +
                                          "03/01/2024,DL,A,delta,ATL,LAX,1947,500,N\r\n"
                                          "03/02/2024,KL,A,KLM,LAX,AMS,5560,0,N\r\n"
                                          "03/09/2024,KL,A,klm,AMS,LAX,5560,0,N\r\n"
@@ -76,7 +77,7 @@ TEST_F(ImportTest, AddsEveryRowAndTheCompaniesTheListLacksOnce) {
 // The same file imported twice: the second time its rows are the log's entries. Rows that
 // repeat each other in one file are entries of their own.
 TEST_F(ImportTest, RowsTheLogHoldsAreRefusedSkippedOrKeptAsAsked) {
-  const std::string csv = std::string(kHeader) +
+  const std::string csv = std::string(kImportHeader) +
                           "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n"
                           "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n"
                           "03/02/2024,DL,A,Delta,LAX,ATL,1947,0,N\r\n";
@@ -117,17 +118,19 @@ TEST_F(ImportTest, RowsTheLogHoldsAreRefusedSkippedOrKeptAsAsked) {
 
 TEST_F(ImportTest, ABadFileLeavesTheLogUntouched) {
   const auto before = log.files();
-  const ImportReport report = import(std::string(kHeader) +
-                                         "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n"
-                                         "03/02/2024,KL,A,KLM,LAX,AMS,-1,0,N\r\n",
-                                     log.path());
+  std::string csv(kImportHeader);
+  csv.append(
+      "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n"
+      "03/02/2024,KL,A,KLM,LAX,AMS,-1,0,N\r\n");
+  const ImportReport report = import(csv, log.path());
   EXPECT_EQ(report.problems.count(), 1u);
   EXPECT_EQ(report.flightsAdded, 0u);
   EXPECT_EQ(log.files(), before);
 }
 
 TEST_F(ImportTest, AFolderInUseIsRefusedAndLeftUntouched) {
-  const std::string csv = std::string(kHeader) + "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n";
+  const std::string csv =
+      std::string(kImportHeader) + "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n";
   {
     // Wingbook holds its data files open, and locked, while it runs.
     decl::FlightsRecord buffer{};
@@ -151,10 +154,10 @@ TEST_F(ImportTest, AFolderInUseIsRefusedAndLeftUntouched) {
 
 TEST_F(ImportTest, ANewFolderIsMadeAndAFileWithoutRowsWritesNothing) {
   const std::string fresh = log.file("new/log");
-  EXPECT_TRUE(import(kHeader, fresh).ok());
+  EXPECT_TRUE(import(kImportHeader, fresh).ok());
   EXPECT_FALSE(std::filesystem::exists(fresh));
   const ImportReport report =
-      import(std::string(kHeader) + "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n", fresh);
+      import(std::string(kImportHeader) + "03/01/2024,DL,A,Delta,ATL,LAX,1947,500,N\r\n", fresh);
   ASSERT_TRUE(report.ok()) << report.status.text();
   EXPECT_EQ(flightsOf(fresh).size(), 1u);
   EXPECT_EQ(airlinesOf(fresh), Records{airline("Delta")});

@@ -19,7 +19,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes readAll(const std::string& path) {
+Bytes fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -127,7 +127,7 @@ TEST(FormatTest, HeadersCarryTheDeclaredFieldsAndKeys) {
     store::testing::TempFolder folder;
     c.file->setFolder(folder.path());
     ASSERT_TRUE(c.file->create());
-    const Bytes bytes = readAll(c.file->path());
+    const Bytes bytes = fileBytes(c.file->path());
     const Bytes declaration = expectedDeclaration(c.recordLength, c.prefix, c.fields, c.keys);
     const Bytes tables = expectedTables(c.fields, c.keys);
     ASSERT_GE(bytes.size(), 64 + tables.size());
@@ -159,13 +159,13 @@ class FramingTest : public ::testing::Test {
   }
   // The stored slot of a record: status, link, record.
   Bytes slot(uint32_t number) {
-    const Bytes bytes = readAll(flights.path());
+    const Bytes bytes = fileBytes(flights.path());
     const size_t header = store::declaredHeaderLength(FLIGHTS_DECL);
     const size_t at = header + (number - 1) * 42;
     return Bytes(bytes.begin() + at, bytes.begin() + at + 42);
   }
   size_t slots() {
-    const Bytes bytes = readAll(flights.path());
+    const Bytes bytes = fileBytes(flights.path());
     return bytes[32] | bytes[33] << 8;
   }
 

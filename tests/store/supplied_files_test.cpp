@@ -15,7 +15,7 @@
 namespace wb::decl {
 namespace {
 
-std::vector<uint8_t> readAll(const std::string& path) {
+std::vector<uint8_t> bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -40,7 +40,7 @@ TEST(SuppliedFilesTest, TheBuiltDefaultsFileIsAccepted) {
   EXPECT_TRUE(defaults.get(1));
   defaults.close();
   // Attribute word 0, 18 fields, 330-byte stored records, no keys.
-  const auto bytes = readAll(folder.file("DEFAULTS.DAT"));
+  const auto bytes = bytesOf(folder.file("DEFAULTS.DAT"));
   EXPECT_EQ((std::vector<uint8_t>(bytes.begin() + 4, bytes.begin() + 12)),
             (std::vector<uint8_t>{0, 0, 18, 0, 0x4A, 0x01, 0, 0}));
   // The program never makes it.
@@ -64,7 +64,7 @@ TEST(SuppliedFilesTest, ColorFileHoldsTheMapAsRecordOne) {
   EXPECT_EQ(COLOR_REC.PARTS.BLINKING[15], 31);
   COLOR.close();
 
-  const auto bytes = readAll(folder.file("COLOR.DAT"));
+  const auto bytes = bytesOf(folder.file("COLOR.DAT"));
   // Attribute word, 4 fields, 37-byte stored record, no keys, record name, no prefix.
   const std::vector<uint8_t> head(bytes.begin() + 4, bytes.begin() + 27);
   EXPECT_EQ(head, (std::vector<uint8_t>{0x80, 0,   4,   0,   37,  0,   0,   0,   'C', 'O', 'L', 'O',

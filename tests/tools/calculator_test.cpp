@@ -44,7 +44,7 @@ std::vector<std::string> tapeTexts(const Calculator& calc) {
 }
 
 // A tape line: a number as the display shows it (right-aligned in 16), a blank, then the mark.
-std::string line(std::string_view number, char mark) {
+std::string tapeLine(std::string_view number, char mark) {
   return std::string(16 - number.size(), ' ') + std::string(number) + ' ' + mark;
 }
 const std::string kEmptyLine(18, ' ');
@@ -61,36 +61,39 @@ TEST(Calculator, KeySequencesShowAndTape) {
       {"add",
        "12+3=",
        "15.00",
-       {line("12.00", '+'), line("3.00", '='), line("15.00", ' '), kEmptyLine}},
+       {tapeLine("12.00", '+'), tapeLine("3.00", '='), tapeLine("15.00", ' '), kEmptyLine}},
       {"equals twice",
        "12+3==",
        "15.00",
-       {line("12.00", '+'), line("3.00", '='), line("15.00", ' '), kEmptyLine, line("15.00", '='),
-        line("15.00", ' '), kEmptyLine}},
+       {tapeLine("12.00", '+'), tapeLine("3.00", '='), tapeLine("15.00", ' '), kEmptyLine,
+        tapeLine("15.00", '='), tapeLine("15.00", ' '), kEmptyLine}},
       {"chained operators",
        "6*7-2/4=",
        "10.00",
-       {line("6.00", '*'), line("7.00", '-'), line("2.00", '/'), line("4.00", '='),
-        line("10.00", ' '), kEmptyLine}},
+       {tapeLine("6.00", '*'), tapeLine("7.00", '-'), tapeLine("2.00", '/'), tapeLine("4.00", '='),
+        tapeLine("10.00", ' '), kEmptyLine}},
       {"square root",
        "9{" + kSqrt + "}",
        "3.00",
-       {line("9.00", '\xFB'), line("3.00", ' '), kEmptyLine}},
+       {tapeLine("9.00", '\xFB'), tapeLine("3.00", ' '), kEmptyLine}},
       {"digit after a root appends",
        "9{" + kSqrt + "}5",
        "35.00",
-       {line("9.00", '\xFB'), line("3.00", ' '), kEmptyLine}},
+       {tapeLine("9.00", '\xFB'), tapeLine("3.00", ' '), kEmptyLine}},
       {"root of the result",
        "12+4={" + kSqrt + "}",
        "4.00",
-       {line("12.00", '+'), line("4.00", '='), line("16.00", ' '), kEmptyLine,
-        line("16.00", '\xFB'), line("4.00", ' '), kEmptyLine}},
-      {"reciprocal", "4x", "0.25", {line("4.00", '\\'), line("0.25", ' '), kEmptyLine}},
-      {"reciprocal of 0", "{1/X}", "0.00", {line("0.00", '\\'), line("0.00", ' '), kEmptyLine}},
+       {tapeLine("12.00", '+'), tapeLine("4.00", '='), tapeLine("16.00", ' '), kEmptyLine,
+        tapeLine("16.00", '\xFB'), tapeLine("4.00", ' '), kEmptyLine}},
+      {"reciprocal", "4x", "0.25", {tapeLine("4.00", '\\'), tapeLine("0.25", ' '), kEmptyLine}},
+      {"reciprocal of 0",
+       "{1/X}",
+       "0.00",
+       {tapeLine("0.00", '\\'), tapeLine("0.00", ' '), kEmptyLine}},
       {"divide by 0",
        "5/0=",
        "0.00",
-       {line("5.00", '/'), line("0.00", '='), line("0.00", ' '), kEmptyLine}},
+       {tapeLine("5.00", '/'), tapeLine("0.00", '='), tapeLine("0.00", ' '), kEmptyLine}},
       {"change sign stays off the tape", "1234.5|", "-1,234.50", {}},
       {"backslash changes sign too", "7\\\\", "7.00", {}},
       {"clicked decimal point", "1{\x07}5", "1.50", {}},
@@ -101,18 +104,18 @@ TEST(Calculator, KeySequencesShowAndTape) {
       {"CE",
        "12+5e3=",
        "15.00",
-       {line("12.00", '+'), line("3.00", '='), line("15.00", ' '), kEmptyLine}},
+       {tapeLine("12.00", '+'), tapeLine("3.00", '='), tapeLine("15.00", ' '), kEmptyLine}},
       {"keypad operators",
        "2[Pad+]3[Pad*]4[Pad-]1=",
        "19.00",
-       {line("2.00", '+'), line("3.00", '*'), line("4.00", '-'), line("1.00", '='),
-        line("19.00", ' '), kEmptyLine}},
-      {"DEC after 4 shows the accumulator", "7+4d", "7.0000", {line("7.00", '+')}},
-      {"DEC after 12 is refused", "7+12d", "7.00", {line("7.00", '+')}},
+       {tapeLine("2.00", '+'), tapeLine("3.00", '*'), tapeLine("4.00", '-'), tapeLine("1.00", '='),
+        tapeLine("19.00", ' '), kEmptyLine}},
+      {"DEC after 4 shows the accumulator", "7+4d", "7.0000", {tapeLine("7.00", '+')}},
+      {"DEC after 12 is refused", "7+12d", "7.00", {tapeLine("7.00", '+')}},
       {"clicked DEC", "0{DEC   }", "0", {}},
       {"memory add, subtract, recall", "5a2s9r", "3.00", {}},
       {"MR keeps the entry", "5a3r7", "37.00", {}},
-      {"Clr", "5a9+1c", "0.00", {line("9.00", '+'), std::string(17, '*') + 'C'}},
+      {"Clr", "5a9+1c", "0.00", {tapeLine("9.00", '+'), std::string(17, '*') + 'C'}},
       {"Zap", "1+2=z", "3.00", {}},
   };
   for (const Case& c : cases) {
@@ -208,8 +211,8 @@ TEST(Calculator, PrintAndFormFeed) {
   Calculator calc;
   const auto out = play(calc, "2+2=n");
   ASSERT_EQ(out.kind, Kind::kPrint);
-  EXPECT_EQ(out.printed, line("2.00", '+') + "\r\n" + line("2.00", '=') + "\r\n" +
-                             line("4.00", ' ') + "\r\n" + kEmptyLine + "\r\n\r\n\n\n");
+  EXPECT_EQ(out.printed, tapeLine("2.00", '+') + "\r\n" + tapeLine("2.00", '=') + "\r\n" +
+                             tapeLine("4.00", ' ') + "\r\n" + kEmptyLine + "\r\n\r\n\n\n");
   const auto ff = play(calc, "f");
   EXPECT_EQ(ff.kind, Kind::kPrint);
   EXPECT_EQ(ff.printed, "\f");

@@ -28,12 +28,6 @@ std::string_view trimmedFor(const Picture& p, std::string_view s) {
   return s;
 }
 
-std::string fitted(std::string_view text, int width) {
-  std::string out(text.substr(0, static_cast<size_t>(width)));
-  out.resize(static_cast<size_t>(width), ' ');
-  return out;
-}
-
 }  // namespace
 
 void Screen::accept() {

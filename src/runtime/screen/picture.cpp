@@ -300,4 +300,11 @@ std::string contentsOf(const Picture& p, std::string_view shown) {
   return digits;
 }
 
+std::string fitted(std::string_view text, int width) {
+  const auto n = static_cast<size_t>(std::max(width, 0));
+  std::string out(text.substr(0, n));
+  out.resize(n, ' ');
+  return out;
+}
+
 }  // namespace wb::screen

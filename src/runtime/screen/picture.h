@@ -71,4 +71,8 @@ int fullYear(int twoDigitYear);
 // whole number; other pictures give their text unchanged.
 std::string contentsOf(const Picture& picture, std::string_view shown);
 
+// TEXT cut or padded with blanks to WIDTH characters (none for a width below 1): what a field of
+// that width shows.
+std::string fitted(std::string_view text, int width);
+
 }  // namespace wb::screen

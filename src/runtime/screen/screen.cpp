@@ -16,12 +16,6 @@ uint8_t inverse(uint8_t attr) {
   return static_cast<uint8_t>(((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
 }
 
-std::string fitted(std::string_view text, int width) {
-  std::string out(text.substr(0, static_cast<size_t>(std::max(width, 0))));
-  out.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-  return out;
-}
-
 // Whether two texts of a field say the same: trailing blanks never count, and leading ones
 // only in text fields.
 bool sameText(const Picture& p, std::string_view a, std::string_view b) {

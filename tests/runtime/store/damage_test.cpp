@@ -26,7 +26,7 @@
 namespace wb::store::testing {
 namespace {
 
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+void put32At(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   store::put32(b.data() + at, v);
 }
 uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
@@ -35,7 +35,7 @@ uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
 // Rewrites the checksum of the fixed header after a change, as a program that writes a
 // different declaration would.
 void reseal(std::vector<uint8_t>& b) {
-  put32(b, 52, crc32(b.data(), 52));
+  put32At(b, 52, crc32(b.data(), 52));
 }
 
 constexpr size_t kSlotsAt = 32, kLiveAt = 36, kHeadAt = 40;
@@ -113,7 +113,7 @@ void patchFile(const std::string& path, const std::function<void(std::vector<uin
 void resealKeys(std::vector<uint8_t>& b) {
   using namespace key_header;
   const uint32_t c = crc32(b.data(), kChecksum);
-  put32(b, kChecksum, crc32(b.data() + kKeyTable, kKeyEntryLength * 3, c));
+  put32At(b, kChecksum, crc32(b.data() + kKeyTable, kKeyEntryLength * 3, c));
 }
 
 struct Case {
@@ -133,7 +133,7 @@ TEST_F(DamageTest, EachDamageGivesItsErrorAtOpen) {
       {"key file of another stamp", true,
        [](auto& b) { b[key_header::kStamp] ^= 1, resealKeys(b); }, kKeyFileMustBeRebuilt},
       {"key file with a root beyond its pages", true,
-       [](auto& b) { put32(b, key_header::kKeyTable + key_header::kRoot, 5000), resealKeys(b); },
+       [](auto& b) { put32At(b, key_header::kKeyTable + key_header::kRoot, 5000), resealKeys(b); },
        kKeyFileMustBeRebuilt},
       {"record length differs", false, [](auto& b) { b[8] += 1, reseal(b); }, kDeclarationMismatch},
       {"key count differs", false, [](auto& b) { b[10] = 2, reseal(b); }, kDeclarationMismatch},
@@ -155,9 +155,9 @@ TEST_F(DamageTest, EachDamageGivesItsErrorAtOpen) {
       {"counters garbled", false, [](auto& b) { b[kSlotsAt + 1] ^= 0x40; }, kDamagedFile},
       {"empty file", false, [](auto& b) { b.clear(); }, kDamagedFile},
       {"header cut short", false, [](auto& b) { b.resize(40); }, kDamagedFile},
-      {"more live records than slots", false, [](auto& b) { put32(b, kLiveAt, 9), reseal(b); },
+      {"more live records than slots", false, [](auto& b) { put32At(b, kLiveAt, 9), reseal(b); },
        kDamagedFile},
-      {"header length beyond the file", false, [](auto& b) { put32(b, 28, 1 << 30), reseal(b); },
+      {"header length beyond the file", false, [](auto& b) { put32At(b, 28, 1 << 30), reseal(b); },
        kDamagedFile},
   };
   for (const Case& c : cases) {
@@ -321,8 +321,8 @@ TEST_F(DamageTest, RecordsPastTheHeadersCountAreNeverCutAway) {
   ASSERT_TRUE(file.close());
   const std::vector<std::string> all = {"ann", "fay", "eve", "dee", "gus", "hal", "ida"};
   patch([&](auto& b) {
-    put32(b, kSlotsAt, get32(b, kSlotsAt) - 3);
-    put32(b, kLiveAt, get32(b, kLiveAt) - 3);
+    put32At(b, kSlotsAt, get32(b, kSlotsAt) - 3);
+    put32At(b, kLiveAt, get32(b, kLiveAt) - 3);
     reseal(b);
   });
   std::filesystem::remove(keyPath());
@@ -360,7 +360,7 @@ TEST_F(DamageTest, ARepairFindsAFreeNamePastEveryEarlierOriginal) {
 
 TEST_F(DamageTest, ALoopingDeletedChainStopsAnAddAndBuildRelinksIt) {
   // Record 2 points back at 3, which heads the chain and points at 2.
-  patch([&](auto& b) { put32(b, header + slotLength + 1, 3); });
+  patch([&](auto& b) { put32At(b, header + slotLength + 1, 3); });
   ASSERT_TRUE(file.open());
   rec = person("eve", 2);
   ASSERT_TRUE(file.add());  // takes 3
@@ -373,7 +373,7 @@ TEST_F(DamageTest, ALoopingDeletedChainStopsAnAddAndBuildRelinksIt) {
 }
 
 TEST_F(DamageTest, AChainLinkBeyondTheFileIsRefused) {
-  patch([&](auto& b) { put32(b, header + 2 * slotLength + 1, 999); });
+  patch([&](auto& b) { put32At(b, header + 2 * slotLength + 1, 999); });
   ASSERT_TRUE(file.open());
   rec = person("eve", 2);
   EXPECT_EQ(file.add().code(), kDamagedFile);

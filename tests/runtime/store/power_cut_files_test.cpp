@@ -48,7 +48,7 @@ void writeText(FileSystem& files, int fd, const std::string& text, uint64_t at) 
   files.write(fd, text.data(), text.size(), at);
 }
 
-struct Case {
+struct PowerCutCase {
   const char* what;
   Scenario scenario;
   uint64_t cutAt;
@@ -57,7 +57,7 @@ struct Case {
 
 TEST(PowerCutFilesTest, KeepsWhatADiskWould) {
   const std::string sector(512, 'x'), other(512, 'y');
-  const Case cases[] = {
+  const PowerCutCase cases[] = {
       {"a created file is lost without a flush of its folder",
        [](FileSystem& f, const std::string& d) {
          const int fd = f.open(d + "/A", O_RDWR | O_CREAT);
@@ -148,7 +148,7 @@ TEST(PowerCutFilesTest, KeepsWhatADiskWould) {
        3,
        {"A=;", "A=1;"}},
   };
-  for (const Case& c : cases) {
+  for (const PowerCutCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(outcomes(c.scenario, c.cutAt), c.expected);
   }
