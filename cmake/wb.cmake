@@ -13,8 +13,11 @@ endfunction()
 # The standard headers most files include, parsed once into a precompiled header that every
 # library shares (and one more, with GoogleTest's, for the test programs): the first target of
 # each kind makes it, the rest reuse it, as all are built with the same flags. Off under ccache,
-# which compiles a file that uses a precompiled header without caching it.
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+# which compiles a file that uses a precompiled header without caching it, and in GCC builds
+# that stop on warnings: GCC 12 reports its false positives inside the standard headers at -O3
+# (-Warray-bounds, -Wstringop-overflow on std::string's inlined copies) when the headers come
+# precompiled, and keeps them quiet otherwise; which ones appear changes with what is inlined.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" OR (WB_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"))
   set(wb_pch_default OFF)
 else()
   set(wb_pch_default ON)
