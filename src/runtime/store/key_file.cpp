@@ -343,8 +343,14 @@ Status writeKeyImage(FileSystem& files, const std::string& path, const KeyImage&
   return s;
 }
 
-std::string temporaryKeyPath(const std::string& path) {
-  return path + ".new";
+// Written under a temporary name, durable, then named, then the name durable: a power cut
+// leaves the old file (or none) or the whole new one. A failure leaves nothing beside it.
+Status putKeyFile(FileSystem& files, const std::string& path, const KeyImage& image) {
+  const std::string temporary = path + ".new";
+  Status s = writeKeyImage(files, temporary, image);
+  if (s) s = renameDurably(files, temporary, path);
+  if (!s) files.remove(temporary);
+  return s;
 }
 
 }  // namespace
@@ -354,11 +360,7 @@ Status KeyFile::build(FileSystem& files, const std::string& path, const FileDecl
                       const BuildProgress& progress) {
   // The new file takes the old one's name: not that of a symbolic link.
   if (Status s = refuseLink(path); !s) return s;
-  const std::string temporary = temporaryKeyPath(path);
-  Status s = writeKeyImage(files, temporary, makeKeyImage(decl, dataStamp, keys, progress));
-  if (s) s = renameDurably(files, temporary, path);
-  if (!s) files.remove(temporary);
-  return s;
+  return putKeyFile(files, path, makeKeyImage(decl, dataStamp, keys, progress));
 }
 
 Status KeyFile::buildAndOpen(const std::string& path, const FileDecl& decl, uint64_t dataStamp,
@@ -373,17 +375,10 @@ Status KeyFile::buildAndOpen(const std::string& path, const FileDecl& decl, uint
   checked_.assign(pagesInUse(image_.begin()), 1);  // made here, not read
   ++version_;
   path_ = path;
-  // Written, durable, then named, then the name durable: a power cut leaves the old file (or
-  // none) or the whole new one.
   FileSystem& files = file_.files();
   unsettled_ = true;
-  settling_ = files.startInBackground([this, &files, path] {
-    const std::string temporary = temporaryKeyPath(path);
-    Status s = writeKeyImage(files, temporary, image_);
-    if (s) s = renameDurably(files, temporary, path);
-    if (!s) files.remove(temporary);
-    settled_ = s;
-  });
+  settling_ =
+      files.startInBackground([this, &files, path] { settled_ = putKeyFile(files, path, image_); });
   return Status();
 }
 
