@@ -200,4 +200,16 @@ void G_OPENFILES() {
   OPEN1FILE(decl::DEFAULTS, "DEFAULTS");
 }
 
+std::string G_CLOSEFILES() {
+  std::string failed;
+  for (store::DataFile* file : {&decl::CITIES, &decl::FLIGHTS, &decl::AIRLINES, &decl::DEFAULTS}) {
+    if (!file->isOpen()) continue;
+    if (const store::Status status = file->close(); !status) {
+      if (!failed.empty()) failed += "; ";
+      failed += status.describe(fileName(*file));
+    }
+  }
+  return failed;
+}
+
 }  // namespace wb::frame

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "runtime/screen/screen_def.h"
@@ -19,6 +20,10 @@ namespace wb::frame {
 // Opens CITIES, FLIGHTS and AIRLINES (created when missing) and DEFAULTS (never created), in
 // that order. Opens nothing when the mouse kit found a file DEBUG (its quit key is then set).
 void G_OPENFILES();
+// Closes the files G_OPENFILES opened, at the end of a run, while all they use is still there
+// (a rebuilt key file may still be being written in the background). Says what failed to close,
+// "" when nothing did.
+std::string G_CLOSEFILES();
 // Opens one data file, showing its name (at most 12 characters) in the opening window; name is
 // also used in the stop box's message. May create the file only when CREATEOK is 1; puts
 // CREATEOK back to 0.

@@ -102,6 +102,10 @@ TEST_F(StartupTest, AMissingOrDamagedKeyFileIsRebuiltAndTheProgramGoesOn) {
     EXPECT_TRUE(decl::FLIGHTS.error().ok());  // the key works again
     s.key("Enter");
     EXPECT_TRUE(s.finished());
+    // The end of the run waits for the rebuilt key file, written in the background, to land.
+    EXPECT_EQ(G_CLOSEFILES(), "");
+    EXPECT_TRUE(fs::exists(keep / "FLIGHTS.KEY"));
+    EXPECT_FALSE(fs::exists(keep / "FLIGHTS.KEY.new"));
   }
   run_.reset();
   testing::closeDataFiles();

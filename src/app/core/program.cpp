@@ -14,6 +14,7 @@
 #include "app/core/distance_command.h"
 #include "app/core/import_command.h"
 #include "app/core/new_folder.h"
+#include "frame/open_files.h"
 #include "frame/procedures.h"
 #include "frame/startup.h"
 #include "geo/airport_file.h"
@@ -83,6 +84,10 @@ int runWingbook(const std::string& folder) {
         backend.setGlyphOverride(&mouse::akaGlyphTable());
         backend.setAltTapHandler([](pc::Machine&) { mouse::altTapped(); });
       });
+  if (const std::string failed = frame::G_CLOSEFILES(); !failed.empty()) {
+    std::fprintf(stderr, "wingbook: %s\n", failed.c_str());
+    return status == 0 ? 1 : status;
+  }
   // The stop box said what is missing; this says what to do, once the shell has its terminal.
   if (const std::string hint = notALogFolderHint(".", folder); !hint.empty()) {
     std::fprintf(stderr, "wingbook: %s\n", hint.c_str());
