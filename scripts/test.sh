@@ -27,11 +27,15 @@ run_suite() {
 }
 
 echo "== normal build"
-# The normal build is the optimised one users get, with debug information for failures.
-run_suite build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DWB_BENCH=ON
+# The normal build is the optimised one the run command builds (with clang), with debug
+# information for failures; the sanitizer build keeps g++, so that both compilers see every file
+# with warnings as errors.
+run_suite build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DWB_BENCH=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DWB_SANITIZE=ON
+  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DWB_SANITIZE=ON \
+    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
 echo "== fuzz targets (short runs)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_TESTS=OFF -DWB_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null

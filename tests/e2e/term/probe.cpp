@@ -30,8 +30,13 @@ int main(int argc, char** argv) {
   }
   std::FILE* log = std::fopen(argv[1], "w");
   if (log == nullptr) return 2;
-  auto line = [&](const char* format, auto... values) {
-    std::fprintf(log, format, values...);
+  // One line of the log; its format is always one of the literals below.
+  auto line = [&]<typename... Values>(const char* format, Values... values) {
+    if constexpr (sizeof...(Values) == 0) {
+      std::fputs(format, log);
+    } else {
+      std::fprintf(log, format, values...);
+    }
     std::fputc('\n', log);
     std::fflush(log);
   };
