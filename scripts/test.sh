@@ -29,8 +29,8 @@ run_suite() {
 echo "== normal build"
 # The normal build is the optimised one the run command builds (with clang), with debug
 # information for failures; the sanitizer build keeps g++, so that both compilers see every file
-# with warnings as errors.
-run_suite build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DWB_BENCH=ON \
+# with warnings as errors. DWARF 4, as valgrind 3.19 (callgrind) cannot read clang 14's DWARF 5.
+run_suite build/test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=-g -gdwarf-4" -DWB_BENCH=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
