@@ -8,9 +8,16 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 passed=0
 failed=0
+# run_suite DIR C-COMPILER C++-COMPILER CMAKE-OPTIONS...
 run_suite() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DWB_WERROR=ON "$@" >/dev/null
+  local dir=$1 cc=$2 cxx=$3; shift 3
+  # A folder configured before with another compiler starts afresh: CMake would otherwise drop
+  # the options given here while it changes compilers.
+  if [[ -f $dir/CMakeCache.txt ]] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\?$cxx\$" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  cmake -S . -B "$dir" -G Ninja -DWB_WERROR=ON -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    "$@" >/dev/null
   local started=$SECONDS
   cmake --build "$dir" -j "$jobs"
   echo "built $dir in $((SECONDS - started)) s"
@@ -30,12 +37,11 @@ echo "== normal build"
 # The normal build is the optimised one the run command builds (with clang), with debug
 # information for failures; the sanitizer build keeps g++, so that both compilers see every file
 # with warnings as errors. DWARF 4, as valgrind 3.19 (callgrind) cannot read clang 14's DWARF 5.
-run_suite build/test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=-g -gdwarf-4" -DWB_BENCH=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+run_suite build/test clang clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=-g -gdwarf-4" \
+  -DWB_BENCH=ON
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DWB_SANITIZE=ON \
-    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+  run_suite build/sanitize gcc g++ -DCMAKE_BUILD_TYPE=Debug -DWB_SANITIZE=ON
 echo "== fuzz targets (short runs)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_TESTS=OFF -DWB_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
