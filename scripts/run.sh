@@ -8,8 +8,11 @@ cd "$(dirname "$0")/.."
 # clang (which setup.sh installs) builds the programs in about two thirds of g++'s time; a build
 # folder configured before keeps the compiler it was configured with.
 compilers=()
-[[ -f build/release/CMakeCache.txt ]] || compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWB_TESTS=OFF "${compilers[@]}" >/dev/null
+if [[ ! -f build/release/CMakeCache.txt ]]; then
+  compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+fi
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWB_TESTS=OFF "${compilers[@]}" \
+  >/dev/null
 cmake --build build/release -j "$(nproc)"
 cmake --install build/release --prefix "$PWD/build/install" >/dev/null
 mkdir -p demo
