@@ -1,12 +1,12 @@
 #include "tablix/bound_report.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 
 #include "runtime/pc/cp437.h"
 #include "runtime/pc/dates.h"
+#include "runtime/store/little_endian.h"
 
 namespace wb::tablix {
 
@@ -178,11 +178,7 @@ std::string_view Expr::text(const uint8_t* record) const {
 namespace {
 
 int32_t longAt(const uint8_t* p) {
-  // Little-endian on disk: one load where the machine is too.
-  uint32_t u = 0;
-  std::memcpy(&u, p, sizeof u);
-  if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
-  return static_cast<int32_t>(u);
+  return static_cast<int32_t>(store::get32(p));
 }
 
 }  // namespace
