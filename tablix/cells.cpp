@@ -152,8 +152,9 @@ std::string_view CellWriter::dateText(double dayNumber) {
 }
 
 bool CellWriter::putField(const uint8_t* record, std::string& line) const {
+  if (column_.value.terms.size() != 1) return false;
   const Expr::Term& field = column_.value.terms.front();
-  if (column_.value.terms.size() != 1 || field.kind != Expr::Term::Kind::kField) return false;
+  if (field.kind != Expr::Term::Kind::kField) return false;
   const size_t width = static_cast<size_t>(std::min(column_.picture.width, column_.width));
   const size_t start = static_cast<size_t>(column_.start);
   if (start + width > line.size()) return false;
