@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <numeric>
 
+#include "runtime/store/key_sort.h"
 #include "tablix/group_totals.h"
-#include "tablix/key_order.h"
 
 namespace wb::tablix {
 
@@ -122,10 +122,10 @@ std::optional<Problem> ReportData::select(const BoundReport& report, std::vector
   const store::FileDecl& decl = declaration_->decl();
   const store::KeyDecl* key =
       report.key >= 0 ? &decl.keys[static_cast<size_t>(report.key)] : nullptr;
-  const size_t expected = file_->records();
-  std::optional<KeyOrder> order;
+  const uint32_t expected = file_->records();
+  std::optional<store::RecordsInKeyOrder> order;
   if (key)
-    order.emplace(static_cast<size_t>(store::keyLength(decl, *key)), expected);
+    order.emplace(decl, *key, expected);
   else
     out.reserve(expected);
   if (store::Status s = file_->set(); !s)
@@ -144,8 +144,7 @@ std::optional<Problem> ReportData::select(const BoundReport& report, std::vector
       out.push_back(n);
       continue;
     }
-    store::buildKeyValue(decl, *key, buffer_.data(), order->value());
-    order->add(n);
+    order->add(buffer_.data(), n);
   }
   if (order) out = order->sorted();
   return std::nullopt;

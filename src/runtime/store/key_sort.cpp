@@ -34,6 +34,7 @@ uint64_t hashPieces(const uint64_t* pieces, size_t count) {
 }
 
 constexpr size_t kLargePage = size_t(2) << 20;
+constexpr size_t kLeastGrowth = 1 << 16;  // entries
 
 }  // namespace
 
@@ -45,6 +46,15 @@ SortedKey::Array<T>::Array(size_t capacity) {
   if (p == MAP_FAILED) throw std::bad_alloc();
   madvise(p, bytes_, MADV_HUGEPAGE);
   data_ = static_cast<T*>(p);
+}
+
+template <typename T>
+void SortedKey::Array<T>::reserve(size_t capacity) {
+  if (capacity <= this->capacity()) return;
+  Array bigger(capacity);
+  if (size_ > 0) std::memcpy(bigger.data_, data_, size_ * sizeof(T));
+  bigger.size_ = size_;
+  swap(bigger);
 }
 
 template <typename T>
@@ -95,19 +105,22 @@ void SortedKey::write(uint32_t first, uint32_t count, uint8_t* out) const {
 // Packs the entries of one key as the records go by, then sorts them.
 class KeySorter {
  public:
-  KeySorter(const FileDecl& decl, const KeyDecl& key, uint32_t expected)
+  // everyRecord: blank values are sorted too (a key file leaves them out unless its key says).
+  KeySorter(const FileDecl& decl, const KeyDecl& key, uint32_t expected, bool everyRecord = false)
       : decl_(decl),
         key_(key),
         out_(decl, key),
         pieces_(decl, key, out_.headLength_),
         head_(pieces_.headCount()),
-        packAtOnce_(out_.headLength_ == 0 && out_.valueLength_ <= kTailLength) {
+        packAtOnce_(out_.headLength_ == 0 && out_.valueLength_ <= kTailLength),
+        everyRecord_(everyRecord) {
     out_.words_ = SortedKey::Array<uint64_t>(expected);
     if (!packAtOnce_) out_.records_ = SortedKey::Array<uint32_t>(expected);
   }
 
   void add(const uint8_t* record, uint32_t number) {
-    if (!recordInKey(decl_, key_, record)) return;
+    if (!everyRecord_ && !recordInKey(decl_, key_, record)) return;
+    if (out_.words_.size() == out_.words_.capacity()) makeRoom();
     if (out_.headLength_ == 0) {
       const uint64_t value = pieces_.readNumber(0, pieces_.count(), record);
       low_ = std::min(low_, value);
@@ -125,6 +138,13 @@ class KeySorter {
       out_.words_.push(uint64_t(headId()) << 32 | tail);
     }
     out_.records_.push(number);
+  }
+
+  // The room for entries doubled, for more records than were expected.
+  void makeRoom() {
+    const size_t capacity = std::max<size_t>(kLeastGrowth, out_.words_.capacity() * 2);
+    out_.words_.reserve(capacity);
+    if (!packAtOnce_) out_.records_.reserve(capacity);
   }
 
   // Room for the radix sort's other copy, shared by the keys of a file (sorted one by one).
@@ -298,10 +318,28 @@ class KeySorter {
   std::vector<uint64_t> headPieces_;  // those of every head kept, by number
   // A value of up to 4 bytes takes the record number beside it from the start.
   const bool packAtOnce_;
+  const bool everyRecord_;
   std::vector<uint32_t> table_;
   uint32_t idCount_ = 0;
   uint64_t low_ = ~uint64_t(0), high_ = 0;
 };
+
+RecordsInKeyOrder::RecordsInKeyOrder(const FileDecl& decl, const KeyDecl& key, uint32_t expected)
+    : sorter_(std::make_unique<KeySorter>(decl, key, expected, true)) {}
+
+RecordsInKeyOrder::~RecordsInKeyOrder() = default;
+
+void RecordsInKeyOrder::add(const uint8_t* record, uint32_t number) {
+  sorter_->add(record, number);
+}
+
+std::vector<uint32_t> RecordsInKeyOrder::sorted() {
+  KeySorter::Scratch scratch;
+  const SortedKey key = sorter_->finish(scratch);
+  std::vector<uint32_t> out(key.count());
+  for (uint32_t i = 0; i < key.count(); ++i) out[i] = key.recordAt(i);
+  return out;
+}
 
 std::vector<SortedKey> sortKeys(const FileDecl& decl, const uint8_t* firstSlot, uint32_t slots,
                                 const BuildProgress& progress, std::vector<uint32_t>* deleted) {

@@ -14,11 +14,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "runtime/store/declaration.h"
 
 namespace wb::store {
+
+class KeySorter;
 
 // Reports a long piece of work as it goes: units done out of a total.
 using BuildProgress = std::function<void(uint64_t done, uint64_t total)>;
@@ -29,6 +32,10 @@ class SortedKey {
 
   uint32_t entryLength() const { return valueLength_ + 4; }
   uint32_t count() const { return static_cast<uint32_t>(words_.size()); }
+  // The record number of entry i.
+  uint32_t recordAt(uint32_t i) const {
+    return packed_ ? static_cast<uint32_t>(words_[i]) : records_[i];
+  }
   // Writes the entries from first (count of them) back to back into out, as the key file
   // stores them: key value, then record number.
   void write(uint32_t first, uint32_t count, uint8_t* out) const;
@@ -51,6 +58,8 @@ class SortedKey {
     size_t size() const { return size_; }
     size_t capacity() const { return bytes_ / sizeof(T); }
     void push(T value) { data_[size_++] = value; }
+    // Room for at least `capacity`, what is held kept.
+    void reserve(size_t capacity);
     void resize(size_t n) { size_ = n; }
     T& operator[](size_t i) const { return data_[i]; }
     void swap(Array& other) noexcept;
@@ -73,6 +82,24 @@ class SortedKey {
   Array<uint64_t> words_;
   Array<uint32_t> records_;
   std::vector<uint8_t> heads_;  // the distinct heads, headLength_ bytes each, in order
+};
+
+// One key's order for records handed over one at a time, in rising record numbers, every one of
+// them (blank values too): for reading a file in a key's order without its key file, as a report
+// does. More records than `expected` may come.
+class RecordsInKeyOrder {
+ public:
+  RecordsInKeyOrder(const FileDecl& decl, const KeyDecl& key, uint32_t expected);
+  ~RecordsInKeyOrder();
+  RecordsInKeyOrder(const RecordsInKeyOrder&) = delete;
+  RecordsInKeyOrder& operator=(const RecordsInKeyOrder&) = delete;
+
+  void add(const uint8_t* record, uint32_t number);
+  // The record numbers by the key's value, equal values by record number.
+  std::vector<uint32_t> sorted();
+
+ private:
+  std::unique_ptr<KeySorter> sorter_;
 };
 
 // Reads the records of a data file once (slots back to back from firstSlot, each behind its

@@ -5,6 +5,7 @@
 // long value (key_sort.h).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -33,7 +34,15 @@ class KeyValuePieces {
         // A number's value bytes are its stored bytes backwards: value bytes [done, done +
         // length) are stored bytes [L - done - length, L - done), read little-endian.
         const uint32_t stored = kind == Kind::Number ? field.length - done - length : done;
-        pieces_.push_back({field.offset + stored, length, kind, kind == Kind::Number && done == 0});
+        Piece piece{field.offset + stored, length, kind, kind == Kind::Number && done == 0};
+        // Read as the whole word that ends the record where the piece lies too near its end.
+        if (decl.recordLength >= 8) {
+          piece.wordAt = std::min<uint32_t>(piece.offset, decl.recordLength - 8u);
+          piece.dropBits = 8 * (piece.offset - piece.wordAt);
+          piece.mask = length == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * length)) - 1;
+          piece.wholeWord = true;
+        }
+        pieces_.push_back(piece);
         if (at < headLength) ++headPieces_;
         done += length;
         at += length;
@@ -51,7 +60,7 @@ class KeyValuePieces {
   uint64_t read(size_t i, const uint8_t* record) const {
     const Piece& piece = pieces_[i];
     const uint32_t bits = 8 * piece.length;
-    uint64_t x = loadLittle(record + piece.offset, piece.length);
+    uint64_t x = load(piece, record);
     switch (piece.kind) {
       case Kind::Number:
         // Two's complement to offset binary: the sign byte's top bit turned over.
@@ -82,7 +91,20 @@ class KeyValuePieces {
     uint32_t length;  // 1 to 8
     Kind kind;
     bool sign;  // a number's stored bytes that hold its sign
+    // A piece of any length read as one word of the record, from wordAt, the bytes before it
+    // shifted out and those after it masked off (records of 8 bytes or more).
+    bool wholeWord = false;
+    uint32_t wordAt = 0;
+    uint32_t dropBits = 0;
+    uint64_t mask = 0;
   };
+
+  // The stored bytes of a piece as a little-endian number.
+  static uint64_t load(const Piece& piece, const uint8_t* record) {
+    if (std::endian::native == std::endian::little && piece.wholeWord)
+      return (little<uint64_t>(record + piece.wordAt) >> piece.dropBits) & piece.mask;
+    return loadLittle(record + piece.offset, piece.length);
+  }
 
   template <typename T>
   static uint64_t little(const uint8_t* p) {

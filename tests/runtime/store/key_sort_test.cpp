@@ -110,5 +110,35 @@ TEST(KeySortTest, EntriesAreTheBytesBuildKeyValueMakesInTheirOrder) {
   }
 }
 
+// A report's order: every record, blank values too, and more records than were expected (the
+// room grows); the key's order with equal values by record number, for every kind of key.
+TEST(KeySortTest, RecordsInKeyOrderTakesEveryRecordInTheKeysOrder) {
+  std::mt19937 random(12);
+  const uint32_t count = 5000;
+  const std::vector<uint8_t> records = slots(count, random);
+  const uint32_t slotLength = kRecordLength + kSlotPrefix;
+  for (const KeyDecl& key : kKeys) {
+    SCOPED_TRACE(key.name);
+    const size_t length = keyLength(kKinds, key);
+    std::vector<std::pair<std::vector<uint8_t>, uint32_t>> want;
+    RecordsInKeyOrder order(kKinds, key, count / 7);
+    for (uint32_t n = 1; n <= count; ++n) {
+      const uint8_t* record = records.data() + size_t(n - 1) * slotLength + kSlotPrefix;
+      std::vector<uint8_t> value(length);
+      buildKeyValue(kKinds, key, record, value.data());
+      want.emplace_back(value, n);
+      order.add(record, n);
+    }
+    std::sort(want.begin(), want.end());
+    std::vector<uint32_t> numbers;
+    for (const auto& w : want) numbers.push_back(w.second);
+    EXPECT_EQ(order.sorted(), numbers);
+  }
+}
+
+TEST(KeySortTest, RecordsInKeyOrderOfNoRecordsIsEmpty) {
+  EXPECT_TRUE(RecordsInKeyOrder(kKinds, kKeys[4], 0).sorted().empty());
+}
+
 }  // namespace
 }  // namespace wb::store
