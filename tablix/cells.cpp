@@ -1,6 +1,8 @@
 #include "tablix/cells.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,6 +20,34 @@ constexpr long double kTooLarge = 0x1p64L;
 // by in integers (10 to the 19th is the largest power that fits).
 constexpr double kExactWhole = 0x1p53;
 constexpr int kMostScaledDecimals = 18;
+
+// Every number below a thousand as three digits after a separator: ",000" to ",999".
+constexpr std::array<char, 4000> kThreeDigits = [] {
+  std::array<char, 4000> t{};
+  for (int n = 0; n < 1000; ++n) {
+    t[4 * n] = ',';
+    t[4 * n + 1] = static_cast<char>('0' + n / 100);
+    t[4 * n + 2] = static_cast<char>('0' + n / 10 % 10);
+    t[4 * n + 3] = static_cast<char>('0' + n % 10);
+  }
+  return t;
+}();
+
+// Decimal digits of a number, 1 for 0: from its bits' count (times log10 2, near enough) and
+// the power of ten that decides between the two counts that leaves.
+int digitCount(uint64_t n) {
+  static constexpr std::array<uint64_t, 20> kPowers = [] {
+    std::array<uint64_t, 20> t{};
+    uint64_t power = 1;
+    for (uint64_t& p : t) {
+      p = power;
+      power *= 10;
+    }
+    return t;
+  }();
+  const int guess = (std::bit_width(n) * 1233) >> 12;
+  return std::max(1, guess + (n >= kPowers[static_cast<size_t>(guess)] ? 1 : 0));
+}
 
 void fill(char* out, int width, char c) {
   std::memset(out, c, static_cast<size_t>(width));
@@ -81,37 +111,40 @@ void NumberPicture::format(double number, char* out) const {
 
 void NumberPicture::formatScaled(uint64_t scaled, bool negative, char* out) const {
   const screen::Picture& p = picture_;
-  // Laid out from the right a digit at a time: decimals, point, the integer digits with a
-  // separator before every third from the right, sign, blanks. A number that does not fit the
-  // picture shows as stars, over whatever was written of it.
-  char* at = out + p.width;
-  const auto stars = [&] { fill(out, p.width, '*'); };
+  // Laid out from the right: decimals, point, the integer digits with a separator before every
+  // third from the right, sign, blanks. A number that does not fit the picture shows as stars.
   const int decimals = p.decimals;
-  if (decimals + (decimals > 0 ? 1 : 0) >= p.width) return stars();
+  if (decimals + (decimals > 0 ? 1 : 0) >= p.width) return fill(out, p.width, '*');
+  char* at = out + p.width;
   // Zeros where the number has fewer digits than the picture shows (0.05, 0.5).
   for (int i = 0; i < decimals; ++i, scaled /= 10) *--at = static_cast<char>('0' + scaled % 10);
   if (decimals > 0) *--at = '.';
-  const int group = p.commas ? 3 : integerDigits_ + 1;
-  int whole = 0;    // integer digits written: at least one (0.05 shows as 0.05)
-  int inGroup = 0;  // of them since the last separator
-  do {
-    if (whole == integerDigits_) return stars();
-    if (inGroup == group) {
-      if (at == out) return stars();
-      *--at = ',';
-      inGroup = 0;
+  // At least one integer digit (0.05 shows as 0.05).
+  const int digits = digitCount(scaled);
+  const int separators = p.commas ? (digits - 1) / 3 : 0;
+  if (digits > integerDigits_ ||
+      digits + separators + (negative ? 1 : 0) > static_cast<int>(at - out))
+    return fill(out, p.width, '*');
+  // Three digits at a time, with their separator before them when there are separators
+  // (copies of a fixed length, which need no call).
+  while (scaled >= 1000) {
+    const uint64_t rest = scaled / 1000;
+    const char* three = &kThreeDigits[4 * (scaled - rest * 1000)];
+    if (p.commas) {
+      at -= 4;
+      std::memcpy(at, three, 4);
+    } else {
+      at -= 3;
+      std::memcpy(at, three + 1, 3);
     }
-    if (at == out) return stars();
-    *--at = static_cast<char>('0' + scaled % 10);
-    scaled /= 10;
-    ++whole;
-    ++inGroup;
-  } while (scaled != 0);
-  if (negative) {
-    if (at == out) return stars();
-    *--at = '-';
+    scaled = rest;
   }
-  fill(out, static_cast<int>(at - out), ' ');
+  const char* three = &kThreeDigits[4 * scaled];
+  *--at = three[3];
+  if (scaled >= 10) *--at = three[2];
+  if (scaled >= 100) *--at = three[1];
+  if (negative) *--at = '-';
+  while (at > out) *--at = ' ';
 }
 
 CellWriter::CellWriter(const Column& column) : column_(column), number_(column.picture) {

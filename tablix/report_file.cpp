@@ -98,11 +98,15 @@ bool ReportFile::create(const std::string& path, std::string& error) {
 }
 
 void ReportFile::line(std::string_view text) {
-  // Runs of printable ASCII are the same in UTF-8 and are copied as they are; the rest of the
-  // line is converted from the first other character on.
-  const size_t plain = plainPrefix(text);
-  buffer_.append(text.substr(0, plain));
-  if (plain < text.size()) buffer_ += pc::cp437ToUtf8(text.substr(plain));
+  // Runs of printable ASCII are the same in UTF-8 and are copied as they are; each other
+  // character is converted on its own (a page's form feed, a box or an accented letter).
+  for (;;) {
+    const size_t plain = plainPrefix(text);
+    buffer_.append(text.data(), plain);
+    if (plain == text.size()) break;
+    buffer_ += pc::cp437ToUtf8(text.substr(plain, 1));
+    text.remove_prefix(plain + 1);
+  }
   buffer_ += lineEnd_;
   ++lines_;
   if (buffer_.size() >= kBlock) flush();
