@@ -18,8 +18,9 @@ namespace {
 constexpr size_t kReadAhead = 16;
 // The order is read a stretch of this many entries at a time, each stretch's records in the
 // order they lie in the file, near enough: by runs of 64 records (a memory page or so), of which
-// there are at most 65536 (a larger file takes longer runs).
-constexpr size_t kStretch = 1 << 16;
+// there are at most 65536 (a larger file takes longer runs). A stretch's records stay in the
+// processor's cache until they are taken (2^16 of them, 2.7 MB, took 5% longer).
+constexpr size_t kStretch = 1 << 14;
 constexpr unsigned kRunBits = 6;
 constexpr uint32_t kMostRuns = 1 << 16;
 
