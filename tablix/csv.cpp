@@ -127,7 +127,7 @@ std::string lowerName(std::string_view name) {
 // A SUMMARY report: a row per innermost group, its values and its totals, named by the breaks'
 // labels and the summed columns' headings.
 std::optional<Problem> writeSummaryCsv(const BoundReport& report, ReportData& data,
-                                       const std::vector<uint32_t>& order, LineSink& out) {
+                                       const RecordOrder& order, LineSink& out) {
   SummaryTotals totals;
   if (auto p = totalGroups(report, data, order, totals)) return p;
   std::vector<std::string> names;
@@ -161,7 +161,7 @@ std::string csvField(std::string_view text) {
 }
 
 std::optional<Problem> writeCsv(const BoundReport& report, ReportData& data,
-                                const std::vector<uint32_t>& order, LineSink& out) {
+                                const RecordOrder& order, LineSink& out) {
   if (report.summary) return writeSummaryCsv(report, data, order, out);
   std::vector<CsvColumn> fromColumns;
   const std::vector<CsvColumn>* columns = &report.csv;

@@ -22,6 +22,6 @@ namespace wb::tablix {
 std::string csvField(std::string_view text);
 
 std::optional<Problem> writeCsv(const BoundReport& report, ReportData& data,
-                                const std::vector<uint32_t>& order, LineSink& out);
+                                const RecordOrder& order, LineSink& out);
 
 }  // namespace wb::tablix

@@ -54,7 +54,7 @@ double summedValue(const Column& column, const uint8_t* record) {
 }
 
 std::optional<Problem> totalGroups(const BoundReport& report, ReportData& data,
-                                   const std::vector<uint32_t>& order, SummaryTotals& out) {
+                                   const RecordOrder& order, SummaryTotals& out) {
   const size_t columns = report.columns.size();
   Innermost innermost;
   std::vector<GroupValue> path(report.breaks.size());

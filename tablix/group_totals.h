@@ -34,7 +34,7 @@ struct SummaryTotals {
 };
 
 std::optional<Problem> totalGroups(const BoundReport& report, ReportData& data,
-                                   const std::vector<uint32_t>& order, SummaryTotals& out);
+                                   const RecordOrder& order, SummaryTotals& out);
 
 // The value of the column `c` of `record` as summed: 0 when its WHEN condition fails.
 double summedValue(const Column& column, const uint8_t* record);

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <numeric>
 
-#include "runtime/store/key_sort.h"
 #include "tablix/group_totals.h"
 
 namespace wb::tablix {
@@ -23,6 +22,8 @@ constexpr size_t kReadAhead = 16;
 constexpr size_t kStretch = 1 << 14;
 constexpr unsigned kRunBits = 6;
 constexpr uint32_t kMostRuns = 1 << 16;
+// Record numbers an order grows by at least.
+constexpr size_t kLeastRoom = 1 << 16;
 
 // The places of `count` record numbers, ordered by the run of the file their records lie in.
 void inFileOrder(const uint32_t* numbers, size_t count, std::vector<uint32_t>& places,
@@ -77,7 +78,7 @@ std::unique_ptr<ReportData> ReportData::open(const DatabaseFile& entry, const st
   return d;
 }
 
-std::optional<Problem> ReportData::readInOrder(const std::vector<uint32_t>& order,
+std::optional<Problem> ReportData::readInOrder(const RecordOrder& order,
                                                const std::function<void(const uint8_t*)>& take) {
   // In the file's order already (a report without a key): read one after another.
   if (std::is_sorted(order.begin(), order.end())) {
@@ -96,7 +97,7 @@ std::optional<Problem> ReportData::readInOrder(const std::vector<uint32_t>& orde
   std::vector<uint32_t> places(stretch), starts;
   for (size_t first = 0; first < order.size(); first += stretch) {
     const size_t count = std::min(stretch, order.size() - first);
-    const uint32_t* numbers = order.data() + first;
+    const uint32_t* numbers = order.begin() + first;
     inFileOrder(numbers, count, places, starts);
     for (size_t k = 0; k < count; ++k) {
       if (k + kReadAhead < count) file_->prefetch(numbers[places[k + kReadAhead]]);
@@ -117,8 +118,8 @@ Problem ReportData::unreadable(uint32_t recordNumber) const {
   return failure("record " + std::to_string(recordNumber) + " could not be read");
 }
 
-std::optional<Problem> ReportData::select(const BoundReport& report, std::vector<uint32_t>& out) {
-  out.clear();
+std::optional<Problem> ReportData::select(const BoundReport& report, RecordOrder& out) {
+  out.resize(0);
   largestTotals_.assign(report.columns.size(), 0.0L);
   const store::FileDecl& decl = declaration_->decl();
   const store::KeyDecl* key =
@@ -142,7 +143,9 @@ std::optional<Problem> ReportData::select(const BoundReport& report, std::vector
             std::fabs(static_cast<long double>(summedValue(report.columns[c], buffer_.data())));
     const uint32_t n = file_->recordNumber();
     if (!key) {
-      out.push_back(n);
+      // More than the file counted, should its count be short.
+      if (out.size() == out.capacity()) out.reserve(2 * out.capacity() + kLeastRoom);
+      out.push(n);
       continue;
     }
     order->add(buffer_.data(), n);

@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "runtime/store/data_file.h"
+#include "runtime/store/key_sort.h"
 #include "tablix/bound_report.h"
 #include "tablix/database_def.h"
 #include "tablix/problem.h"
 #include "tablix/stored_declaration.h"
 
 namespace wb::tablix {
+
+// The record numbers of a report's entries in the report's order, in memory of their own in
+// large pages: the order of a million entries in new small pages costs more than sorting them.
+using RecordOrder = store::SortedKey::Array<uint32_t>;
 
 class ReportData {
  public:
@@ -29,7 +34,7 @@ class ReportData {
 
   const StoredDeclaration& declaration() const { return *declaration_; }
   // The record numbers of the entries that pass the report's filters, in the report's order.
-  std::optional<Problem> select(const BoundReport& report, std::vector<uint32_t>& out);
+  std::optional<Problem> select(const BoundReport& report, RecordOrder& out);
   // Per column of the report last selected: the sum of the magnitudes of its values over the
   // entries selected, which no total of the column can exceed (0 for columns not summed).
   const std::vector<long double>& largestTotals() const { return largestTotals_; }
@@ -37,7 +42,7 @@ class ReportData {
   // with its problem. Records are read a stretch of the order at a time, in the order they lie
   // in the file, and asked for ahead of their turn: reading records scattered over the file
   // one after another, each waiting for the last, is slower than the rest of a report.
-  std::optional<Problem> readInOrder(const std::vector<uint32_t>& order,
+  std::optional<Problem> readInOrder(const RecordOrder& order,
                                      const std::function<void(const uint8_t*)>& take);
 
  private:

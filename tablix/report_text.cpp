@@ -178,7 +178,7 @@ class BodyWriter {
 // A SUMMARY report's body: a line per group, outer groups before their inner ones, a blank line
 // between the outermost groups when there are inner ones, then the grand total.
 std::optional<Problem> writeSummary(const BoundReport& report, ReportData& data,
-                                    const std::vector<uint32_t>& order, LineSink& out) {
+                                    const RecordOrder& order, LineSink& out) {
   SummaryTotals totals;
   if (auto p = totalGroups(report, data, order, totals)) return p;
   const std::vector<CellWriter> cells = cellsOf(report);
@@ -267,7 +267,7 @@ ReportHeading headingOf(const BoundReport& report, int32_t today) {
 }
 
 std::optional<Problem> writeBody(const BoundReport& report, ReportData& data,
-                                 const std::vector<uint32_t>& order, LineSink& out) {
+                                 const RecordOrder& order, LineSink& out) {
   if (report.summary) return writeSummary(report, data, order, out);
   BodyWriter writer(report, out);
   if (auto p = data.readInOrder(order, [&](const uint8_t* record) { writer.entry(record); }))

@@ -42,7 +42,7 @@ ReportHeading headingOf(const BoundReport& report, int32_t today);
 
 // The body: group headings, entries, totals.
 std::optional<Problem> writeBody(const BoundReport& report, ReportData& data,
-                                 const std::vector<uint32_t>& order, LineSink& out);
+                                 const RecordOrder& order, LineSink& out);
 
 // Lines laid out in pages of `pageLength` lines (0: one page), each starting with the heading;
 // pages after the first begin with a form feed. A page that continues groups repeats their

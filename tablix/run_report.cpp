@@ -121,7 +121,7 @@ uint16_t nextWord(pc::Runtime& rt, const std::function<void(const pc::MouseRepor
 }
 
 int showReport(LoadedReport& loaded, int32_t today) {
-  std::vector<uint32_t> order;
+  RecordOrder order;
   if (auto p = loaded.data->select(loaded.report, order)) return fail(*p);
   widenForTotals(loaded.report, loaded.data->largestTotals());
   const ReportHeading heading = headingOf(loaded.report, today);
@@ -327,7 +327,7 @@ std::optional<Problem> loadReport(const std::string& controlFileName, LoadedRepo
 }
 
 std::optional<Problem> writeReportText(LoadedReport& loaded, int32_t today, LineSink& out) {
-  std::vector<uint32_t> order;
+  RecordOrder order;
   if (auto p = loaded.data->select(loaded.report, order)) return p;
   widenForTotals(loaded.report, loaded.data->largestTotals());
   const ReportHeading heading = headingOf(loaded.report, today);
@@ -338,7 +338,7 @@ std::optional<Problem> writeReportText(LoadedReport& loaded, int32_t today, Line
 }
 
 std::optional<Problem> writeReportCsv(LoadedReport& loaded, LineSink& out) {
-  std::vector<uint32_t> order;
+  RecordOrder order;
   if (auto p = loaded.data->select(loaded.report, order)) return p;
   return writeCsv(loaded.report, *loaded.data, order, out);
 }

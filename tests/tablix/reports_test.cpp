@@ -303,10 +303,11 @@ TEST_F(ReportsTest, ARecordGoneOnTheWayEndsTheReadingAfterTheEntriesBeforeIt) {
   LoadedReport loaded;
   ASSERT_FALSE(loadReport("SPECS.ARF", loaded));
   std::vector<int32_t> miles;
-  const auto problem =
-      loaded.data->readInOrder({76, 6, 70, 2, 1, 77, 3}, [&](const uint8_t* record) {
-        miles.push_back(reinterpret_cast<const decl::FlightsRecord*>(record)->MILES);
-      });
+  RecordOrder order(7);
+  for (const uint32_t n : {76, 6, 70, 2, 1, 77, 3}) order.push(n);
+  const auto problem = loaded.data->readInOrder(order, [&](const uint8_t* record) {
+    miles.push_back(reinterpret_cast<const decl::FlightsRecord*>(record)->MILES);
+  });
   ASSERT_TRUE(problem);
   EXPECT_NE(problem->text().find("record 77 could not be read"), std::string::npos)
       << problem->text();

@@ -69,6 +69,17 @@ void SortedKey::Array<T>::swap(Array& other) noexcept {
   std::swap(bytes_, other.bytes_);
 }
 
+SortedKey::Array<uint32_t> SortedKey::takeRecordNumbers() {
+  const size_t n = words_.size();
+  if (!packed_ && records_.size() == n) return std::move(records_);
+  // Packed: the numbers are the words' low halves, put into the room kept for them.
+  Array<uint32_t> out = std::move(records_);
+  out.reserve(n);
+  out.resize(n);
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint32_t>(words_[i]);
+  return out;
+}
+
 template class SortedKey::Array<uint8_t>;
 template class SortedKey::Array<uint64_t>;
 template class SortedKey::Array<uint32_t>;
@@ -169,7 +180,9 @@ class KeySorter {
     const Digits digits(bits, out_.packed_ ? 32 : 0);
     std::vector<uint32_t> counts(size_t(digits.count) * Digits::kBuckets, 0);
     const bool sorted = normalize(rank, digits, counts);
-    if (out_.packed_) out_.records_ = SortedKey::Array<uint32_t>();
+    // The record numbers' own room is given back once they are in the words, unless it is kept
+    // for them to be taken out again (everyRecord_: a report's order).
+    if (out_.packed_ && !everyRecord_) out_.records_ = SortedKey::Array<uint32_t>();
     if (!sorted) radixSort(digits, counts, scratch);
     return std::move(out_);
   }
@@ -333,12 +346,10 @@ void RecordsInKeyOrder::add(const uint8_t* record, uint32_t number) {
   sorter_->add(record, number);
 }
 
-std::vector<uint32_t> RecordsInKeyOrder::sorted() {
+SortedKey::Array<uint32_t> RecordsInKeyOrder::sorted() {
   KeySorter::Scratch scratch;
-  const SortedKey key = sorter_->finish(scratch);
-  std::vector<uint32_t> out(key.count());
-  for (uint32_t i = 0; i < key.count(); ++i) out[i] = key.recordAt(i);
-  return out;
+  SortedKey key = sorter_->finish(scratch);
+  return key.takeRecordNumbers();
 }
 
 std::vector<SortedKey> sortKeys(const FileDecl& decl, const uint8_t* firstSlot, uint32_t slots,

@@ -32,10 +32,10 @@ class SortedKey {
 
   uint32_t entryLength() const { return valueLength_ + 4; }
   uint32_t count() const { return static_cast<uint32_t>(words_.size()); }
-  // The record number of entry i.
-  uint32_t recordAt(uint32_t i) const {
-    return packed_ ? static_cast<uint32_t>(words_[i]) : records_[i];
-  }
+  // The record numbers of the entries in order, taken out of the sorted key.
+  template <typename T>
+  class Array;
+  Array<uint32_t> takeRecordNumbers();
   // Writes the entries from first (count of them) back to back into out, as the key file
   // stores them: key value, then record number.
   void write(uint32_t first, uint32_t count, uint8_t* out) const;
@@ -95,8 +95,9 @@ class RecordsInKeyOrder {
   RecordsInKeyOrder& operator=(const RecordsInKeyOrder&) = delete;
 
   void add(const uint8_t* record, uint32_t number);
-  // The record numbers by the key's value, equal values by record number.
-  std::vector<uint32_t> sorted();
+  // The record numbers by the key's value, equal values by record number, in the room the
+  // sort had for them (a million of them in new memory would cost more than sorting).
+  SortedKey::Array<uint32_t> sorted();
 
  private:
   std::unique_ptr<KeySorter> sorter_;

@@ -132,12 +132,13 @@ TEST(KeySortTest, RecordsInKeyOrderTakesEveryRecordInTheKeysOrder) {
     std::sort(want.begin(), want.end());
     std::vector<uint32_t> numbers;
     for (const auto& w : want) numbers.push_back(w.second);
-    EXPECT_EQ(order.sorted(), numbers);
+    const SortedKey::Array<uint32_t> sorted = order.sorted();
+    EXPECT_EQ(std::vector<uint32_t>(sorted.begin(), sorted.end()), numbers);
   }
 }
 
 TEST(KeySortTest, RecordsInKeyOrderOfNoRecordsIsEmpty) {
-  EXPECT_TRUE(RecordsInKeyOrder(kKinds, kKeys[4], 0).sorted().empty());
+  EXPECT_EQ(RecordsInKeyOrder(kKinds, kKeys[4], 0).sorted().size(), 0u);
 }
 
 }  // namespace
