@@ -184,12 +184,7 @@ int32_t longAt(const uint8_t* p) {
 }  // namespace
 
 double Expr::number(const uint8_t* record) const {
-  // One LONG field, the usual value of a column, without the walk over the terms.
-  if (terms.size() == 1) {
-    const Term& t = terms.front();
-    if (t.kind == Kind::kField && t.type == store::FieldType::Long && !t.minus)
-      return longAt(record + t.offset);
-  }
+  if (isSoleLong()) return longAt(record + terms.front().offset);
   double sum = 0;
   for (const Term& t : terms) {
     double v = 0;

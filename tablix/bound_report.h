@@ -33,6 +33,12 @@ class Expr {
   };
 
   bool isText() const { return textValue; }
+  // Whether the value is one LONG field as it stands (the usual value of a column), read by
+  // number() without the walk over the terms.
+  bool isSoleLong() const {
+    return terms.size() == 1 && terms.front().kind == Term::Kind::kField &&
+           terms.front().type == store::FieldType::Long && !terms.front().minus;
+  }
   // A text value: the field's bytes (code page 437) or the literal, trailing blanks removed.
   std::string_view text(const uint8_t* record) const;
   double number(const uint8_t* record) const;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "runtime/store/little_endian.h"
+
 namespace wb::tablix {
 
 namespace {
@@ -109,6 +111,17 @@ void NumberPicture::format(double number, char* out) const {
   formatScaled(scaled, number < 0 && scaled != 0, out);
 }
 
+void NumberPicture::format(int32_t number, char* out) const {
+  // As format(double) lays out a whole number, without going through a double.
+  const uint64_t magnitude = number < 0
+                                 ? uint64_t(0) - static_cast<uint64_t>(static_cast<int64_t>(number))
+                                 : static_cast<uint64_t>(number);
+  if (scale_ == 0 || magnitude > mostWhole_) return format(static_cast<double>(number), out);
+  const uint64_t scaled = magnitude * scale_;
+  if (scaled == 0 && picture_.blankZero) return fill(out, picture_.width, ' ');
+  formatScaled(scaled, number < 0 && scaled != 0, out);
+}
+
 void NumberPicture::formatScaled(uint64_t scaled, bool negative, char* out) const {
   const screen::Picture& p = picture_;
   // Laid out from the right: decimals, point, the integer digits with a separator before every
@@ -147,7 +160,26 @@ void NumberPicture::formatScaled(uint64_t scaled, bool negative, char* out) cons
   while (at > out) *--at = ' ';
 }
 
-CellWriter::CellWriter(const Column& column) : column_(column), number_(column.picture) {
+CellWriter::Shape CellWriter::shapeOf(const Column& column) {
+  const Expr& value = column.value;
+  switch (column.picture.kind) {
+    case screen::Picture::Kind::kText:
+      return value.isText() && value.terms.size() == 1 &&
+                     value.terms.front().kind == Expr::Term::Kind::kField
+                 ? Shape::kTextField
+                 : Shape::kOther;
+    case screen::Picture::Kind::kNumber:
+      return value.isSoleLong() ? Shape::kLongNumber : Shape::kOther;
+    case screen::Picture::Kind::kDate:
+      return value.isSoleLong() ? Shape::kLongDate : Shape::kOther;
+    case screen::Picture::Kind::kNone:
+      break;
+  }
+  return Shape::kOther;
+}
+
+CellWriter::CellWriter(const Column& column)
+    : column_(column), shape_(shapeOf(column)), number_(column.picture) {
   if (column.picture.kind == screen::Picture::Kind::kDate) dates_.resize(kKnownDates);
 }
 
@@ -202,6 +234,23 @@ bool CellWriter::putField(const uint8_t* record, std::string& line) const {
 
 double CellWriter::put(const uint8_t* record, std::string& line) {
   const Expr& value = column_.value;
+  switch (shape_) {
+    case Shape::kLongNumber: {
+      const auto n = static_cast<int32_t>(store::get32(record + value.terms.front().offset));
+      putFormatted(n, line);
+      return n;
+    }
+    case Shape::kLongDate: {
+      const double day = static_cast<int32_t>(store::get32(record + value.terms.front().offset));
+      putCell(line, column_, dateText(day));
+      return day;
+    }
+    case Shape::kTextField:
+      if (putField(record, line)) return 0;
+      break;
+    case Shape::kOther:
+      break;
+  }
   switch (column_.picture.kind) {
     case screen::Picture::Kind::kNone:
       return value.isText() ? 0 : value.number(record);

@@ -28,6 +28,8 @@ class NumberPicture {
   void format(long double number, char* out) const;
   // The same for an entry's value: a whole number, the usual case, in 64-bit integers only.
   void format(double number, char* out) const;
+  // The same for a LONG field's value.
+  void format(int32_t number, char* out) const;
 
  private:
   // `scaled`: the magnitude times 10 to the decimals, rounded.
@@ -59,7 +61,13 @@ class CellWriter {
   // false when it is some other value.
   bool putField(const uint8_t* record, std::string& line) const;
 
+  // The usual cells, told apart once: one text field shown as text, one LONG field shown as a
+  // number or as a date. Any other is written by the general path.
+  enum class Shape : uint8_t { kOther, kTextField, kLongNumber, kLongDate };
+  static Shape shapeOf(const Column& column);
+
   const Column& column_;
+  const Shape shape_;
   NumberPicture number_;
   struct KnownDate {
     int64_t day = 0;
