@@ -51,6 +51,25 @@ int digitCount(uint64_t n) {
   return std::max(1, guess + (n >= kPowers[static_cast<size_t>(guess)] ? 1 : 0));
 }
 
+// A few bytes copied without a call: most fields shown are a code of one to three letters.
+void copyShort(char* to, const uint8_t* from, size_t n) {
+  switch (n) {
+    case 3:
+      to[2] = static_cast<char>(from[2]);
+      [[fallthrough]];
+    case 2:
+      to[1] = static_cast<char>(from[1]);
+      [[fallthrough]];
+    case 1:
+      to[0] = static_cast<char>(from[0]);
+      [[fallthrough]];
+    case 0:
+      return;
+    default:
+      std::memcpy(to, from, n);
+  }
+}
+
 void fill(char* out, int width, char c) {
   std::memset(out, c, static_cast<size_t>(width));
 }
@@ -157,7 +176,7 @@ void NumberPicture::formatScaled(uint64_t scaled, bool negative, char* out) cons
   if (scaled >= 10) *--at = three[2];
   if (scaled >= 100) *--at = three[1];
   if (negative) *--at = '-';
-  while (at > out) *--at = ' ';
+  fill(out, static_cast<int>(at - out), ' ');
 }
 
 CellWriter::Shape CellWriter::shapeOf(const Column& column) {
@@ -227,7 +246,7 @@ bool CellWriter::putField(const uint8_t* record, std::string& line) const {
   // show as blanks, as the trimmed text leaves them.
   const size_t n = std::min<size_t>(field.length, width);
   char* to = line.data() + start;
-  std::memcpy(to, record + field.offset, n);
+  copyShort(to, record + field.offset, n);
   for (size_t i = n; i > 0 && (to[i - 1] == ' ' || to[i - 1] == '\0'); --i) to[i - 1] = ' ';
   return true;
 }

@@ -130,26 +130,22 @@ std::optional<Problem> ReportData::select(const BoundReport& report, RecordOrder
     order.emplace(decl, *key, expected);
   else
     out.reserve(expected);
-  if (store::Status s = file_->set(); !s)
-    return failure("cannot be read: " + std::string(s.text()));
-  for (;;) {
-    const store::Status s = file_->next();
-    if (s.code() == store::kRecordNotFound) break;
-    if (!s) return failure("cannot be read: " + std::string(s.text()));
-    if (!report.passes(buffer_.data())) continue;
+  const store::Status s = file_->scan([&](const uint8_t* record, uint32_t n) {
+    if (!report.passes(record)) return true;
     for (size_t c = 0; c < report.columns.size(); ++c)
       if (report.columns[c].sum)
         largestTotals_[c] +=
-            std::fabs(static_cast<long double>(summedValue(report.columns[c], buffer_.data())));
-    const uint32_t n = file_->recordNumber();
-    if (!key) {
+            std::fabs(static_cast<long double>(summedValue(report.columns[c], record)));
+    if (order) {
+      order->add(record, n);
+    } else {
       // More than the file counted, should its count be short.
       if (out.size() == out.capacity()) out.reserve(2 * out.capacity() + kLeastRoom);
       out.push(n);
-      continue;
     }
-    order->add(buffer_.data(), n);
-  }
+    return true;
+  });
+  if (!s) return failure("cannot be read: " + std::string(s.text()));
   if (order) out = order->sorted();
   return std::nullopt;
 }

@@ -111,6 +111,11 @@ class DataFile {
   Status previous();
   bool eof();
   bool bof();
+  // Every record in record-number order, straight from the file rather than through the
+  // record buffer, for a pass over a whole file (a report reads a million records so): `visit`
+  // takes its bytes and number, and returns false to stop there. Leaves the sequence and the
+  // current record as they were.
+  Status scan(const std::function<bool(const uint8_t* record, uint32_t recordNumber)>& visit);
 
   uint32_t records();
   uint32_t count(Key key);

@@ -135,6 +135,18 @@ Status DataFile::next() {
   return withSoundKeys([&] { return finish(moveBy(+1)); });
 }
 
+Status DataFile::scan(const std::function<bool(const uint8_t*, uint32_t)>& visit) {
+  if (Status s = ensureOpen(); !s) return finish(s);
+  const uint32_t slots = state_->info.counters.slots;
+  for (uint32_t n = 1; n <= slots; ++n) {
+    const uint8_t* p = slot(n);
+    if (slotDeleted(p)) continue;
+    if (!visit(p + kSlotPrefix, n)) break;
+  }
+  // A file cut short under the mapping meanwhile is told of here, as next() tells of it.
+  return finish(Status());
+}
+
 Status DataFile::previous() {
   if (Status s = ensureOpen(); !s) return finish(s);
   return withSoundKeys([&] { return finish(moveBy(-1)); });

@@ -169,6 +169,29 @@ TEST_F(DataFileTest, RecordOrderSkipsDeletedRecords) {
   EXPECT_TRUE(file.bof());
 }
 
+TEST_F(DataFileTest, AScanTakesTheRecordsNextTakesAndStopsWhenAsked) {
+  for (const char* name : {"a", "b", "c", "d"}) add(name, 1);
+  file.get(2);
+  file.remove();
+  // A reader beside the owner, as the report writer reads a log.
+  Person r{};
+  DataFile reader(kPeople, &r);
+  reader.setFolder(folder.path());
+  ASSERT_TRUE(reader.openReadOnly());
+  std::vector<std::pair<std::string, uint32_t>> seen;
+  ASSERT_TRUE(reader.scan([&](const uint8_t* record, uint32_t n) {
+    seen.emplace_back(text(reinterpret_cast<const Person*>(record)->NAME), n);
+    return true;
+  }));
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, uint32_t>>{{"a", 1}, {"c", 3}, {"d", 4}}));
+  seen.clear();
+  ASSERT_TRUE(reader.scan([&](const uint8_t* record, uint32_t n) {
+    seen.emplace_back(text(reinterpret_cast<const Person*>(record)->NAME), n);
+    return n < 3;
+  }));
+  EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST_F(DataFileTest, RecordsSurviveCloseAndReopen) {
   add("ann", 30, "Paris");
   add("bob", 40, "Rome");
