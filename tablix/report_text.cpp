@@ -75,16 +75,20 @@ class BodyWriter {
   }
 
   void entry(const uint8_t* record) {
-    size_t changed = report_.breaks.size();
-    for (size_t b = 0; b < report_.breaks.size(); ++b) {
+    // Sizes read once: the line's bytes written below might, for all the compiler knows, be
+    // any of them.
+    const size_t breaks = report_.breaks.size();
+    const size_t columns = cells_.size();
+    size_t changed = breaks;
+    for (size_t b = 0; b < breaks; ++b) {
       if (!open_ || !inGroup(b, record)) {
         changed = b;
         break;
       }
     }
-    if (!open_ || changed < report_.breaks.size()) {
+    if (!open_ || changed < breaks) {
       if (open_) closeGroups(changed);
-      for (size_t b = open_ ? changed : 0; b < report_.breaks.size(); ++b) {
+      for (size_t b = open_ ? changed : 0; b < breaks; ++b) {
         const Break& br = report_.breaks[b];
         keys_[b] = keyOf(br, record);
         out_.groupHeading(b, std::string(indent(b), ' ') + br.label + " " + keys_[b]);
@@ -92,11 +96,12 @@ class BodyWriter {
       open_ = true;
     }
     line_.assign(static_cast<size_t>(report_.lineWidth), ' ');
-    for (size_t c = 0; c < cells_.size(); ++c) {
-      const Column& column = report_.columns[c];
-      if (column.when && !column.when->holds(record)) continue;
-      const double v = cells_[c].put(record, line_);
-      if (column.sum) add(c, v);
+    const Column* column = report_.columns.data();
+    CellWriter* cell = cells_.data();
+    for (size_t c = 0; c < columns; ++c) {
+      if (column[c].when && !column[c].when->holds(record)) continue;
+      const double v = cell[c].put(record, line_);
+      if (column[c].sum) add(c, v);
     }
     out_.line(trimmedLine(line_));
   }
@@ -122,24 +127,41 @@ class BodyWriter {
   // A column's value added to its sums at every level. While a column has held whole numbers
   // only, its sums are kept in integers, which is cheaper and gives the same figures; its first
   // other value turns them into long doubles, from where they go on as before.
+  //
+  // The integer sums are added up at the innermost level only (the grand total's, without
+  // breaks): a group's sums go into the level around it as it ends, so that a level's own
+  // integers together with those of the levels inside it make its sums.
   void add(size_t c, double v) {
     const auto whole = std::fabs(v) < kExactWhole ? static_cast<int64_t>(v) : 0;
     if (wholeOnly_[c] && std::fabs(v) < kExactWhole && static_cast<double>(whole) == v) {
-      for (auto& level : wholeSums_) level[c] += whole;
+      wholeSums_[innermost()][c] += whole;
       return;
     }
     if (wholeOnly_[c]) {
       wholeOnly_[c] = false;
       for (size_t b = 0; b < sums_.size(); ++b)
-        sums_[b][c] = static_cast<long double>(wholeSums_[b][c]);
+        sums_[b][c] = static_cast<long double>(wholeSum(b, c));
     }
     for (auto& level : sums_) level[c] += v;
+  }
+
+  size_t innermost() const {
+    return report_.breaks.empty() ? sums_.size() - 1 : report_.breaks.size() - 1;
+  }
+  // The level an ending group's integer sums go into: the one around it, or the grand total's.
+  size_t around(size_t level) const { return level == 0 ? sums_.size() - 1 : level - 1; }
+  // The integer sum of a column at a level: its own and those of the levels inside it.
+  __int128 wholeSum(size_t level, size_t c) const {
+    const size_t breaks = report_.breaks.size();
+    __int128 sum = wholeSums_[level][c];
+    for (size_t b = level == breaks ? 0 : level + 1; b < breaks; ++b) sum += wholeSums_[b][c];
+    return sum;
   }
 
   std::vector<long double> sumsAt(size_t level) const {
     std::vector<long double> out = sums_[level];
     for (size_t c = 0; c < out.size(); ++c)
-      if (wholeOnly_[c]) out[c] = static_cast<long double>(wholeSums_[level][c]);
+      if (wholeOnly_[c]) out[c] = static_cast<long double>(wholeSum(level, c));
     return out;
   }
 
@@ -149,6 +171,8 @@ class BodyWriter {
       const Break& br = report_.breaks[b];
       totalLine(indent(b), "Total " + br.label + " " + keys_[b], sumsAt(b), true);
       out_.groupEnded(b);
+      for (size_t c = 0; c < report_.columns.size(); ++c)
+        wholeSums_[around(b)][c] += wholeSums_[b][c];
       sums_[b].assign(report_.columns.size(), 0.0L);
       wholeSums_[b].assign(report_.columns.size(), 0);
     }
@@ -170,7 +194,7 @@ class BodyWriter {
   // values are whole.
   std::vector<std::vector<long double>> sums_;
   std::vector<std::vector<__int128>> wholeSums_;
-  std::vector<bool> wholeOnly_;  // per column
+  std::vector<uint8_t> wholeOnly_;  // per column
   std::vector<CellWriter> cells_;
   std::string line_;  // the entry's line, kept for the next
 };

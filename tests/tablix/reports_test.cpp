@@ -295,6 +295,28 @@ TEST_F(ReportsTest, AColumnsConditionLeavesOutTheEntriesThatFailIt) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), expected);
 }
 
+TEST_F(ReportsTest, TotalsAddUpAtEveryLevelWithWholeAndFractionalColumns) {
+  // Miles are whole (summed in integers, a group's going into the level around it as it ends);
+  // a half added to each makes the other column's sums fractional from the first entry on.
+  write("MINE.DEF",
+        "TITLE \"T\"\nFILE FLI\nORDER FLI:COMPANIES\nTOTAL \"All\"\n"
+        "BREAK FLI:AIRPROGRAM \"Program\"\nBREAK FLI:COMPANY \"Company\"\n"
+        "COLUMN \"Date\" @d FLI:FLIGHTDATE\nCOLUMN \"From\" @s20 FLI:FROM\n"
+        "COLUMN \"Miles\" @n-9, SUM FLI:MILES\n"
+        "COLUMN \"Half\" @n-9.1 SUM FLI:MILES + 0.5\n");
+  const std::vector<std::string> expected = {"  Total Company american          6,208    6209.5",
+                                             "  Total Company Hertz                 0       0.5",
+                                             "Total Program AA                  6,208    6210.0",
+                                             "  Total Company Marriott              0       0.5",
+                                             "  Total Company United            1,846    1846.5",
+                                             "Total Program UA                  1,846    1847.0",
+                                             "All                               8,054    8057.0"};
+  const std::vector<std::string> lines = text("MINE.DEF");
+  std::vector<std::string> totals = grep(lines, "Total");
+  totals.push_back(lines.back());
+  EXPECT_EQ(totals, expected);
+}
+
 TEST_F(ReportsTest, ARecordGoneOnTheWayEndsTheReadingAfterTheEntriesBeforeIt) {
   // Entries 7 to 76 (the first takes the deleted entry's place); 77 is none. Records far apart
   // in the file are read in the file's order, and still taken in the order's.
