@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "runtime/store/little_endian.h"
 #include "tablix/group_totals.h"
 
 namespace wb::tablix {
@@ -130,12 +131,29 @@ std::optional<Problem> ReportData::select(const BoundReport& report, RecordOrder
     order.emplace(decl, *key, expected);
   else
     out.reserve(expected);
+  // The summed columns; those of one LONG field, shown on every entry, summed in integers (a
+  // million of them cannot come near 2 to the 64th).
+  struct Summed {
+    size_t column;
+    const Column* of;
+    bool wholeField;
+    uint64_t whole = 0;
+  };
+  std::vector<Summed> summed;
+  for (size_t c = 0; c < report.columns.size(); ++c) {
+    const Column& column = report.columns[c];
+    if (column.sum) summed.push_back({c, &column, column.value.isSoleLong() && !column.when});
+  }
   const store::Status s = file_->scan([&](const uint8_t* record, uint32_t n) {
     if (!report.passes(record)) return true;
-    for (size_t c = 0; c < report.columns.size(); ++c)
-      if (report.columns[c].sum)
-        largestTotals_[c] +=
-            std::fabs(static_cast<long double>(summedValue(report.columns[c], record)));
+    for (Summed& c : summed) {
+      if (c.wholeField) {
+        const auto v = static_cast<int32_t>(store::get32(record + c.of->value.terms[0].offset));
+        c.whole += v < 0 ? uint64_t(0) - static_cast<uint64_t>(int64_t(v)) : uint64_t(v);
+      } else {
+        largestTotals_[c.column] += std::fabs(static_cast<long double>(summedValue(*c.of, record)));
+      }
+    }
     if (order) {
       order->add(record, n);
     } else {
@@ -146,6 +164,7 @@ std::optional<Problem> ReportData::select(const BoundReport& report, RecordOrder
     return true;
   });
   if (!s) return failure("cannot be read: " + std::string(s.text()));
+  for (const Summed& c : summed) largestTotals_[c.column] += static_cast<long double>(c.whole);
   if (order) out = order->sorted();
   return std::nullopt;
 }

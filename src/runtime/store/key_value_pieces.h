@@ -57,7 +57,9 @@ class KeyValuePieces {
   uint32_t length(size_t i) const { return pieces_[i].length; }
 
   // Piece i of a record's value.
-  uint64_t read(size_t i, const uint8_t* record) const {
+  // Inlined where it is called: a key build or a report calls it for every piece of a million
+  // records, and the call cost as much as the reading.
+  [[gnu::always_inline]] uint64_t read(size_t i, const uint8_t* record) const {
     const Piece& piece = pieces_[i];
     const uint32_t bits = 8 * piece.length;
     uint64_t x = load(piece, record);
@@ -115,7 +117,7 @@ class KeyValuePieces {
       value = __builtin_bswap64(value) >> (64 - 8 * sizeof x);
     return value;
   }
-  static uint64_t loadLittle(const uint8_t* p, uint32_t length) {
+  [[gnu::noinline]] static uint64_t loadLittle(const uint8_t* p, uint32_t length) {
     switch (length) {
       case 8:
         return little<uint64_t>(p);
@@ -144,6 +146,9 @@ class KeyValuePieces {
       const uint64_t small = fromA & ~pastZ & kHigh;
       return x - (small >> 2);  // 0x80 >> 2 is the 0x20 between a letter and its capital
     }
+    return upperByBytes(x, length);
+  }
+  [[gnu::noinline]] uint64_t upperByBytes(uint64_t x, uint32_t length) const {
     uint64_t out = 0;
     for (uint32_t i = 0; i < length; ++i) out |= uint64_t(upper_[(x >> (8 * i)) & 0xFF]) << (8 * i);
     return out;
