@@ -5,9 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "runtime/pc/dates.h"
 #include "runtime/pc/numbers.h"
+#include "runtime/store/little_endian.h"
 #include "tablix/group_totals.h"
 
 namespace wb::tablix {
@@ -82,7 +85,8 @@ class RowWriter {
 
   // mm/dd/yyyy; no date (a day without a year) is an empty field. A log has few distinct days:
   // each is worked out once and kept.
-  void date(std::string& row, double dayNumber) {
+  void date(std::string& row, double dayNumber) { row += dateText(dayNumber); }
+  std::string_view dateText(double dayNumber) {
     const auto day = static_cast<int64_t>(dayNumber);
     KnownDate& d = dates_[static_cast<uint64_t>(day) % kKnownDates];
     if (!d.known || d.day != day) {
@@ -90,12 +94,14 @@ class RowWriter {
       d.known = true;
       d.length = 0;
       if (pc::yearOf(day) != 0)
-        d.length =
-            static_cast<uint8_t>(std::snprintf(d.text, sizeof d.text, "%02d/%02d/%04d",
-                                               pc::monthOf(day), pc::dayOf(day), pc::yearOf(day)));
+        d.length = static_cast<uint8_t>(std::min<int>(
+            kLongestDate, std::snprintf(d.text, sizeof d.text, "%02d/%02d/%04d", pc::monthOf(day),
+                                        pc::dayOf(day), pc::yearOf(day))));
     }
-    row.append(d.text, d.length);
+    return {d.text, d.length};
   }
+
+  static constexpr size_t kLongestDate = 15;
 
  private:
   // Whole numbers below this are written with all their digits by "%.0f" too.
@@ -108,6 +114,93 @@ class RowWriter {
     char text[16] = {};
   };
   std::vector<KnownDate> dates_ = std::vector<KnownDate>(kKnownDates);
+};
+
+// An entry's row written straight into room enough for the longest it can be, when every cell
+// is one of the usual ones: a text field, a LONG field as a number or as a date. The row is the
+// one RowWriter makes, character for character.
+class PlainRow {
+ public:
+  // The row's cells, or nothing when some cell is of another kind.
+  static std::optional<PlainRow> of(const std::vector<CsvColumn>& columns) {
+    PlainRow row;
+    size_t longest = 0;
+    for (const CsvColumn& c : columns) {
+      if (c.value.terms.empty()) return std::nullopt;
+      const Expr::Term& t = c.value.terms.front();
+      Cell cell;
+      if (c.value.isText() && c.value.terms.size() == 1 && t.kind == Expr::Term::Kind::kField) {
+        cell = {Cell::Kind::kText, t.offset, t.length};
+        longest += 2 * size_t(t.length) + 3;  // a guard, quotes, every quote doubled
+      } else if (!c.value.isText() && c.value.isSoleLong()) {
+        cell = {c.date ? Cell::Kind::kDate : Cell::Kind::kNumber, t.offset, 4};
+        longest += c.date ? RowWriter::kLongestDate : kLongestLong;
+      } else {
+        return std::nullopt;
+      }
+      row.cells_.push_back(cell);
+      longest += 1;  // the comma
+    }
+    row.room_.resize(longest);
+    return row;
+  }
+
+  std::string_view write(const uint8_t* record, RowWriter& dates) {
+    char* const start = room_.data();
+    char* at = start;
+    for (size_t i = 0; i < cells_.size(); ++i) {
+      if (i > 0) *at++ = ',';
+      const Cell& c = cells_[i];
+      const uint8_t* field = record + c.offset;
+      switch (c.kind) {
+        case Cell::Kind::kText: {
+          size_t n = c.length;
+          while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
+          at = text(at, {reinterpret_cast<const char*>(field), n});
+          break;
+        }
+        case Cell::Kind::kNumber:
+          at = std::to_chars(at, at + kLongestLong, static_cast<int32_t>(store::get32(field))).ptr;
+          break;
+        case Cell::Kind::kDate: {
+          const std::string_view d = dates.dateText(static_cast<int32_t>(store::get32(field)));
+          std::memcpy(at, d.data(), d.size());
+          at += d.size();
+          break;
+        }
+      }
+    }
+    return {start, static_cast<size_t>(at - start)};
+  }
+
+ private:
+  static constexpr size_t kLongestLong = 11;  // -2147483648
+  struct Cell {
+    enum class Kind : uint8_t { kText, kNumber, kDate };
+    Kind kind = Kind::kText;
+    uint16_t offset = 0, length = 0;
+  };
+
+  // As appendField writes it, with the guard's apostrophe where RowWriter::text puts one.
+  static char* text(char* at, std::string_view text) {
+    const bool guard = isGuarded(text);
+    if (!needsQuotes(text)) {
+      if (guard) *at++ = '\'';
+      std::memcpy(at, text.data(), text.size());
+      return at + text.size();
+    }
+    *at++ = '"';
+    if (guard) *at++ = '\'';
+    for (const char c : text) {
+      if (c == '"') *at++ = '"';
+      *at++ = c;
+    }
+    *at++ = '"';
+    return at;
+  }
+
+  std::vector<Cell> cells_;
+  std::string room_;
 };
 
 // A total, every digit of a whole one.
@@ -177,6 +270,9 @@ std::optional<Problem> writeCsv(const BoundReport& report, ReportData& data,
   }
   out.line(row);
   RowWriter cells;
+  if (std::optional<PlainRow> plain = PlainRow::of(*columns))
+    return data.readInOrder(order,
+                            [&](const uint8_t* record) { out.line(plain->write(record, cells)); });
   return data.readInOrder(order, [&](const uint8_t* record) {
     row.clear();
     for (size_t i = 0; i < columns->size(); ++i) {

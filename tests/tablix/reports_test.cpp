@@ -134,7 +134,7 @@ TEST_F(ReportsTest, CsvHasOneRowPerEntryAndNoTotals) {
 
 // Text that a spreadsheet would run as a formula, or that starts with an apostrophe, is written
 // with a leading apostrophe; numbers, negative ones too, and text starting otherwise are written
-// as they are.
+// as they are; text with a comma or a quote is quoted, its quotes doubled.
 TEST_F(ReportsTest, CsvTextThatWouldStartAFormulaGetsAnApostrophe) {
   const std::pair<std::string, std::string> cases[] = {
       {"=HYPERLINK(1)", "'=HYPERLINK(1)"},
@@ -147,6 +147,9 @@ TEST_F(ReportsTest, CsvTextThatWouldStartAFormulaGetsAnApostrophe) {
       {"'=x", "''=x"},
       {"'Hare", "''Hare"},
       {"'", "''"},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"=a,b", "\"'=a,b\""},
   };
   for (const auto& [company, written] : cases)
     flight(7, 1, 2026, "ZZ", "A", company, "", "", -5, 0, "N");
