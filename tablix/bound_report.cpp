@@ -183,6 +183,24 @@ int32_t longAt(const uint8_t* p) {
 
 }  // namespace
 
+bool Expr::isLongSum() const {
+  // Few enough that no sum of them comes near 2 to the 53rd, where doubles stop being exact.
+  constexpr size_t kMostTerms = 16;
+  if (textValue || terms.empty() || terms.size() > kMostTerms) return false;
+  for (const Term& t : terms)
+    if (t.kind != Kind::kField || t.type != store::FieldType::Long) return false;
+  return true;
+}
+
+int64_t Expr::longSum(const uint8_t* record) const {
+  int64_t sum = 0;
+  for (const Term& t : terms) {
+    const int64_t v = longAt(record + t.offset);
+    sum += t.minus ? -v : v;
+  }
+  return sum;
+}
+
 double Expr::number(const uint8_t* record) const {
   if (isSoleLong()) return longAt(record + terms.front().offset);
   double sum = 0;

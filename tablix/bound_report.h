@@ -39,6 +39,11 @@ class Expr {
     return terms.size() == 1 && terms.front().kind == Term::Kind::kField &&
            terms.front().type == store::FieldType::Long && !terms.front().minus;
   }
+  // Whether the value is a few LONG fields added or taken away (the usual value of a number
+  // column, one field most often): longSum() adds them in integers to the very number that
+  // number() makes of them in doubles.
+  bool isLongSum() const;
+  int64_t longSum(const uint8_t* record) const;
   // A text value: the field's bytes (code page 437) or the literal, trailing blanks removed.
   std::string_view text(const uint8_t* record) const;
   double number(const uint8_t* record) const;

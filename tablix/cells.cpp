@@ -130,12 +130,12 @@ void NumberPicture::format(double number, char* out) const {
   formatScaled(scaled, number < 0 && scaled != 0, out);
 }
 
-void NumberPicture::format(int32_t number, char* out) const {
+void NumberPicture::format(int64_t number, char* out) const {
   // As format(double) lays out a whole number, without going through a double.
-  const uint64_t magnitude = number < 0
-                                 ? uint64_t(0) - static_cast<uint64_t>(static_cast<int64_t>(number))
-                                 : static_cast<uint64_t>(number);
-  if (scale_ == 0 || magnitude > mostWhole_) return format(static_cast<double>(number), out);
+  const uint64_t magnitude = number < 0 ? uint64_t(0) - static_cast<uint64_t>(number)
+                                        : static_cast<uint64_t>(number);
+  if (scale_ == 0 || !(static_cast<double>(magnitude) < kExactWhole) || magnitude > mostWhole_)
+    return format(static_cast<double>(number), out);
   const uint64_t scaled = magnitude * scale_;
   if (scaled == 0 && picture_.blankZero) return fill(out, picture_.width, ' ');
   formatScaled(scaled, number < 0 && scaled != 0, out);
@@ -188,7 +188,7 @@ CellWriter::Shape CellWriter::shapeOf(const Column& column) {
                  ? Shape::kTextField
                  : Shape::kOther;
     case screen::Picture::Kind::kNumber:
-      return value.isSoleLong() ? Shape::kLongNumber : Shape::kOther;
+      return value.isLongSum() ? Shape::kLongNumber : Shape::kOther;
     case screen::Picture::Kind::kDate:
       return value.isSoleLong() ? Shape::kLongDate : Shape::kOther;
     case screen::Picture::Kind::kNone:
@@ -255,9 +255,9 @@ double CellWriter::put(const uint8_t* record, std::string& line) {
   const Expr& value = column_.value;
   switch (shape_) {
     case Shape::kLongNumber: {
-      const auto n = static_cast<int32_t>(store::get32(record + value.terms.front().offset));
+      const int64_t n = value.longSum(record);
       putFormatted(n, line);
-      return n;
+      return static_cast<double>(n);
     }
     case Shape::kLongDate: {
       const double day = static_cast<int32_t>(store::get32(record + value.terms.front().offset));

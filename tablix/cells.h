@@ -28,8 +28,8 @@ class NumberPicture {
   void format(long double number, char* out) const;
   // The same for an entry's value: a whole number, the usual case, in 64-bit integers only.
   void format(double number, char* out) const;
-  // The same for a LONG field's value.
-  void format(int32_t number, char* out) const;
+  // The same for a whole number of LONG fields.
+  void format(int64_t number, char* out) const;
 
  private:
   // `scaled`: the magnitude times 10 to the decimals, rounded.
@@ -61,8 +61,8 @@ class CellWriter {
   // false when it is some other value.
   bool putField(const uint8_t* record, std::string& line) const;
 
-  // The usual cells, told apart once: one text field shown as text, one LONG field shown as a
-  // number or as a date. Any other is written by the general path.
+  // The usual cells, told apart once: one text field shown as text, LONG fields added up shown
+  // as a number, one LONG field as a date. Any other is written by the general path.
   enum class Shape : uint8_t { kOther, kTextField, kLongNumber, kLongDate };
   static Shape shapeOf(const Column& column);
 

@@ -132,9 +132,12 @@ class PlainRow {
       if (c.value.isText() && c.value.terms.size() == 1 && t.kind == Expr::Term::Kind::kField) {
         cell = {Cell::Kind::kText, t.offset, t.length};
         longest += 2 * size_t(t.length) + 3;  // a guard, quotes, every quote doubled
-      } else if (!c.value.isText() && c.value.isSoleLong()) {
-        cell = {c.date ? Cell::Kind::kDate : Cell::Kind::kNumber, t.offset, 4};
-        longest += c.date ? RowWriter::kLongestDate : kLongestLong;
+      } else if (c.date && c.value.isSoleLong()) {
+        cell = {Cell::Kind::kDate, t.offset, 4};
+        longest += RowWriter::kLongestDate;
+      } else if (!c.date && c.value.isLongSum()) {
+        cell = {Cell::Kind::kNumber, t.offset, 4, &c.value};
+        longest += kLongestSum;
       } else {
         return std::nullopt;
       }
@@ -160,7 +163,7 @@ class PlainRow {
           break;
         }
         case Cell::Kind::kNumber:
-          at = std::to_chars(at, at + kLongestLong, static_cast<int32_t>(store::get32(field))).ptr;
+          at = std::to_chars(at, at + kLongestSum, c.sum->longSum(record)).ptr;
           break;
         case Cell::Kind::kDate: {
           const std::string_view d = dates.dateText(static_cast<int32_t>(store::get32(field)));
@@ -174,11 +177,12 @@ class PlainRow {
   }
 
  private:
-  static constexpr size_t kLongestLong = 11;  // -2147483648
+  static constexpr size_t kLongestSum = 20;  // -9223372036854775808
   struct Cell {
     enum class Kind : uint8_t { kText, kNumber, kDate };
     Kind kind = Kind::kText;
     uint16_t offset = 0, length = 0;
+    const Expr* sum = nullptr;  // a number's LONG fields
   };
 
   // As appendField writes it, with the guard's apostrophe where RowWriter::text puts one.
