@@ -103,8 +103,7 @@ std::optional<Problem> ReportData::readInOrder(const RecordOrder& order,
     for (size_t k = 0; k < count; ++k) {
       if (k + kReadAhead < count) file_->prefetch(numbers[places[k + kReadAhead]]);
       const uint32_t place = places[k];
-      found[place] = file_->get(numbers[place]) ? 1 : 0;
-      if (found[place]) std::memcpy(records.data() + place * length, buffer_.data(), length);
+      found[place] = file_->copyRecord(numbers[place], records.data() + place * length) ? 1 : 0;
     }
     for (size_t i = 0; i < count; ++i) {
       // The records before one that is gone are still the report's.

@@ -84,6 +84,9 @@ class DataFile {
   bool isOpen() const;
 
   Status get(uint32_t recordNumber);
+  // A record's bytes copied into `out` (recordLength of them) as get() reads them, leaving the
+  // record buffer and the current record alone: for a reader that gathers many records at once.
+  Status copyRecord(uint32_t recordNumber, uint8_t* out) const;
   // Asks the memory for a record that get() reads soon: a reader that takes records scattered
   // over a large file (in some key's order) need not wait for each in turn. Changes nothing;
   // a number that is no record is ignored.

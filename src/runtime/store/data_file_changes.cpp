@@ -37,6 +37,18 @@ void DataFile::entryOf(int key, const uint8_t* record, uint32_t recordNumber, ui
   setEntryRecordNumber(out, keyEntryLength(decl_, k), recordNumber);
 }
 
+Status DataFile::copyRecord(uint32_t recordNumber, uint8_t* out) const {
+  if (mode_ == Mode::Closed) return Status(kFileNotOpen);
+  const State& st = *state_;
+  if (recordNumber == 0 || recordNumber > st.info.counters.slots) return Status(kRecordNotFound);
+  const uint8_t* p = slot(recordNumber);
+  if (slotDeleted(p)) return Status(kRecordNotFound);
+  std::memcpy(out, p + kSlotPrefix, decl_.recordLength);
+  // A file cut short under the mapping reads as zeros there: those bytes are no record.
+  if (st.data.lost()) return Status(kDamagedFile);
+  return Status();
+}
+
 void DataFile::prefetch(uint32_t recordNumber) const {
   if (mode_ == Mode::Closed || recordNumber == 0 || recordNumber > state_->info.counters.slots)
     return;

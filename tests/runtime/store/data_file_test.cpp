@@ -169,7 +169,7 @@ TEST_F(DataFileTest, RecordOrderSkipsDeletedRecords) {
   EXPECT_TRUE(file.bof());
 }
 
-TEST_F(DataFileTest, AScanTakesTheRecordsNextTakesAndStopsWhenAsked) {
+TEST_F(DataFileTest, AReaderTakesRecordsStraightFromTheFileByScanOrCopy) {
   for (const char* name : {"a", "b", "c", "d"}) add(name, 1);
   file.get(2);
   file.remove();
@@ -190,6 +190,19 @@ TEST_F(DataFileTest, AScanTakesTheRecordsNextTakesAndStopsWhenAsked) {
     return n < 3;
   }));
   EXPECT_EQ(seen.size(), 2u);
+
+  // A record copied out as get() reads it; the record buffer and the current record untouched.
+  ASSERT_TRUE(reader.get(1));
+  Person copied{};
+  ASSERT_TRUE(reader.copyRecord(4, reinterpret_cast<uint8_t*>(&copied)));
+  EXPECT_EQ(text(copied.NAME), "d");
+  EXPECT_EQ(text(r.NAME), "a");
+  EXPECT_EQ(reader.recordNumber(), 1u);
+  for (const uint32_t gone : {0u, 2u, 5u})
+    EXPECT_EQ(reader.copyRecord(gone, reinterpret_cast<uint8_t*>(&copied)).code(), kRecordNotFound)
+        << gone;
+  reader.close();
+  EXPECT_EQ(reader.copyRecord(1, reinterpret_cast<uint8_t*>(&copied)).code(), kFileNotOpen);
 }
 
 TEST_F(DataFileTest, RecordsSurviveCloseAndReopen) {
