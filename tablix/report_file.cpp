@@ -74,6 +74,8 @@ bool ReportFile::create(const std::string& path, std::string& error) {
   written_ = 0;
   lines_ = 0;
   buffer_.clear();
+  // Room for a block and the line that fills it, taken once rather than grown into.
+  buffer_.reserve(kBlock + kBlock / 16);
   // A file without a name vanishes with the process, however it ends.
   fd_ = files_->open(folderOf(path), O_TMPFILE | O_WRONLY);
   // Where the file system has no such files, a hidden name that a failure removes.
@@ -107,7 +109,10 @@ void ReportFile::line(std::string_view text) {
     buffer_ += pc::cp437ToUtf8(text.substr(plain, 1));
     text.remove_prefix(plain + 1);
   }
-  buffer_ += lineEnd_;
+  if (lineEnd_.size() == 1)
+    buffer_.push_back(lineEnd_.front());
+  else
+    buffer_ += lineEnd_;
   ++lines_;
   if (buffer_.size() >= kBlock) flush();
 }
