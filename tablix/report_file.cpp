@@ -24,17 +24,23 @@ bool isPlainAscii(uint8_t c) {
 // How many bytes at the start of `text` are printable ASCII: eight at a time while a whole word
 // of them lasts (a report is mostly such text), then one at a time.
 size_t plainPrefix(std::string_view text) {
-  constexpr uint64_t kEveryByte = 0x0101010101010101;
-  constexpr uint64_t kHighBits = 0x8080808080808080;
-  size_t plain = 0;
-  for (; plain + sizeof(uint64_t) <= text.size(); plain += sizeof(uint64_t)) {
+  // A byte below 0x20 sets its high bit in the first, one of 0x7F or more in the second.
+  const auto plainWord = [&](size_t at) {
+    constexpr uint64_t kEveryByte = 0x0101010101010101;
+    constexpr uint64_t kHighBits = 0x8080808080808080;
     uint64_t w = 0;
-    std::memcpy(&w, text.data() + plain, sizeof w);
-    // A byte below 0x20 sets its high bit in the first, one of 0x7F or more in the second.
+    std::memcpy(&w, text.data() + at, sizeof w);
     const uint64_t below = (w - kEveryByte * 0x20) & ~w & kHighBits;
     const uint64_t above = ((w + kEveryByte) | w) & kHighBits;
-    if ((below | above) != 0) break;
-  }
+    return (below | above) == 0;
+  };
+  size_t plain = 0;
+  for (; plain + sizeof(uint64_t) <= text.size(); plain += sizeof(uint64_t))
+    if (!plainWord(plain)) break;
+  // The last few bytes of a line of 8 or more as the word that ends it.
+  if (plain + sizeof(uint64_t) > text.size() && text.size() >= sizeof(uint64_t) &&
+      plainWord(text.size() - sizeof(uint64_t)))
+    return text.size();
   while (plain < text.size() && isPlainAscii(static_cast<uint8_t>(text[plain]))) ++plain;
   return plain;
 }

@@ -72,6 +72,7 @@ class BodyWriter {
     for (auto& level : wholeSums_) level.assign(report.columns.size(), 0);
     wholeOnly_.assign(report.columns.size(), true);
     keys_.resize(report.breaks.size());
+    rawKeys_.resize(report.breaks.size());
   }
 
   void entry(const uint8_t* record) {
@@ -91,6 +92,7 @@ class BodyWriter {
       for (size_t b = open_ ? changed : 0; b < breaks; ++b) {
         const Break& br = report_.breaks[b];
         keys_[b] = keyOf(br, record);
+        rawKeys_[b] = rawKeyOf(br, record);
         out_.groupHeading(b, std::string(indent(b), ' ') + br.label + " " + keys_[b]);
       }
       open_ = true;
@@ -116,9 +118,19 @@ class BodyWriter {
     if (br.field.isText()) return std::string(br.field.text(record));
     return pc::numberToText(br.field.number(record));
   }
+  // A text break's field as it lies in the record (empty for other breaks).
+  static std::string_view rawKeyOf(const Break& br, const uint8_t* record) {
+    if (!br.field.isText() || br.field.terms.size() != 1) return {};
+    const Expr::Term& t = br.field.terms.front();
+    if (t.kind != Expr::Term::Kind::kField) return {};
+    return {reinterpret_cast<const char*>(record + t.offset), t.length};
+  }
   // Whether the record belongs to the open group of level `b`; the same bytes mostly.
   bool inGroup(size_t b, const uint8_t* record) const {
     const Break& br = report_.breaks[b];
+    // The same bytes as the group's first entry, most often: no need to make its text.
+    const std::string_view raw = rawKeyOf(br, record);
+    if (!raw.empty() && raw == rawKeys_[b]) return true;
     if (!br.field.isText()) return compareText(keyOf(br, record), keys_[b]) == 0;
     const std::string_view text = br.field.text(record);
     return text == keys_[b] || compareText(text, keys_[b]) == 0;
@@ -188,6 +200,7 @@ class BodyWriter {
   LineSink& out_;
   bool open_ = false;
   std::vector<std::string> keys_;
+  std::vector<std::string> rawKeys_;  // the fields of the open groups' first entries, as stored
   // Running sums per column: one row per group level, the last for the grand total. Long
   // doubles keep a total of whole numbers exact up to 2 to the 64th: a log can hold more than
   // a double's 2 to the 53rd. 128-bit integers keep them exact further, while the column's
