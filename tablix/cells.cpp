@@ -51,27 +51,27 @@ int digitCount(uint64_t n) {
   return std::max(1, guess + (n >= kPowers[static_cast<size_t>(guess)] ? 1 : 0));
 }
 
-// A few bytes copied without a call: most fields shown are a code of one to three letters.
-void copyShort(char* to, const uint8_t* from, size_t n) {
-  switch (n) {
-    case 3:
-      to[2] = static_cast<char>(from[2]);
-      [[fallthrough]];
-    case 2:
-      to[1] = static_cast<char>(from[1]);
-      [[fallthrough]];
-    case 1:
-      to[0] = static_cast<char>(from[0]);
-      [[fallthrough]];
-    case 0:
-      return;
-    default:
-      std::memcpy(to, from, n);
-  }
-}
-
 void fill(char* out, int width, char c) {
   std::memset(out, c, static_cast<size_t>(width));
+}
+
+// The blanks before a number, most often fewer than 16: two stores that may overlap, each
+// within the n bytes, rather than a call.
+void blanks(char* out, size_t n) {
+  constexpr char kEight[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (n > 16) {
+    std::memset(out, ' ', n);
+  } else if (n >= 8) {
+    std::memcpy(out, kEight, 8);
+    std::memcpy(out + n - 8, kEight, 8);
+  } else if (n >= 4) {
+    std::memcpy(out, kEight, 4);
+    std::memcpy(out + n - 4, kEight, 4);
+  } else {
+    if (n > 0) out[0] = ' ';
+    if (n > 1) out[1] = ' ';
+    if (n > 2) out[2] = ' ';
+  }
 }
 
 }  // namespace
@@ -132,8 +132,8 @@ void NumberPicture::format(double number, char* out) const {
 
 void NumberPicture::format(int64_t number, char* out) const {
   // As format(double) lays out a whole number, without going through a double.
-  const uint64_t magnitude = number < 0 ? uint64_t(0) - static_cast<uint64_t>(number)
-                                        : static_cast<uint64_t>(number);
+  const uint64_t magnitude =
+      number < 0 ? uint64_t(0) - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
   if (scale_ == 0 || !(static_cast<double>(magnitude) < kExactWhole) || magnitude > mostWhole_)
     return format(static_cast<double>(number), out);
   const uint64_t scaled = magnitude * scale_;
@@ -176,7 +176,7 @@ void NumberPicture::formatScaled(uint64_t scaled, bool negative, char* out) cons
   if (scaled >= 10) *--at = three[2];
   if (scaled >= 100) *--at = three[1];
   if (negative) *--at = '-';
-  fill(out, static_cast<int>(at - out), ' ');
+  blanks(out, static_cast<size_t>(at - out));
 }
 
 CellWriter::Shape CellWriter::shapeOf(const Column& column) {
@@ -235,41 +235,21 @@ std::string_view CellWriter::dateText(double dayNumber) {
   return d.text;
 }
 
-bool CellWriter::putField(const uint8_t* record, std::string& line) const {
-  if (column_.value.terms.size() != 1) return false;
-  const Expr::Term& field = column_.value.terms.front();
-  if (field.kind != Expr::Term::Kind::kField) return false;
-  const size_t width = static_cast<size_t>(std::min(column_.picture.width, column_.width));
-  const size_t start = static_cast<size_t>(column_.start);
-  if (start + width > line.size()) return false;
-  // The field's bytes as they are, on a blank line: the blanks (or zeros) that end a field
-  // show as blanks, as the trimmed text leaves them.
-  const size_t n = std::min<size_t>(field.length, width);
-  char* to = line.data() + start;
-  copyShort(to, record + field.offset, n);
-  for (size_t i = n; i > 0 && (to[i - 1] == ' ' || to[i - 1] == '\0'); --i) to[i - 1] = ' ';
-  return true;
+double CellWriter::putLongSum(const uint8_t* record, std::string& line) const {
+  const int64_t n = column_.value.longSum(record);
+  putFormatted(n, line);
+  return static_cast<double>(n);
 }
 
-double CellWriter::put(const uint8_t* record, std::string& line) {
+double CellWriter::putLongDate(const uint8_t* record, std::string& line) {
+  const double day =
+      static_cast<int32_t>(store::get32(record + column_.value.terms.front().offset));
+  putCell(line, column_, dateText(day));
+  return day;
+}
+
+double CellWriter::putOther(const uint8_t* record, std::string& line) {
   const Expr& value = column_.value;
-  switch (shape_) {
-    case Shape::kLongNumber: {
-      const int64_t n = value.longSum(record);
-      putFormatted(n, line);
-      return static_cast<double>(n);
-    }
-    case Shape::kLongDate: {
-      const double day = static_cast<int32_t>(store::get32(record + value.terms.front().offset));
-      putCell(line, column_, dateText(day));
-      return day;
-    }
-    case Shape::kTextField:
-      if (putField(record, line)) return 0;
-      break;
-    case Shape::kOther:
-      break;
-  }
   switch (column_.picture.kind) {
     case screen::Picture::Kind::kNone:
       return value.isText() ? 0 : value.number(record);

@@ -4,7 +4,9 @@
 // formatted once each and kept.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +50,21 @@ class CellWriter {
   explicit CellWriter(const Column& column);
   // Writes the column's value of `record` into `line` (blank, lineWidth long) at its place;
   // returns the value's number (0 for text).
-  double put(const uint8_t* record, std::string& line);
+  double put(const uint8_t* record, std::string& line) {
+    // The usual cells straight from the caller's loop; a text field most often of all.
+    switch (shape_) {
+      case Shape::kTextField:
+        if (putField(record, line)) return 0;
+        break;
+      case Shape::kLongNumber:
+        return putLongSum(record, line);
+      case Shape::kLongDate:
+        return putLongDate(record, line);
+      case Shape::kOther:
+        break;
+    }
+    return putOther(record, line);
+  }
   // A number in the column's picture at the column's place, as a total line shows it.
   void putNumber(long double number, std::string& line) const;
 
@@ -59,7 +75,42 @@ class CellWriter {
   std::string_view dateText(double dayNumber);
   // A text column that shows one field, copied into the line where the cell lies within it;
   // false when it is some other value.
-  bool putField(const uint8_t* record, std::string& line) const;
+  bool putField(const uint8_t* record, std::string& line) const {
+    if (column_.value.terms.size() != 1) return false;
+    const Expr::Term& field = column_.value.terms.front();
+    if (field.kind != Expr::Term::Kind::kField) return false;
+    const size_t width = static_cast<size_t>(std::min(column_.picture.width, column_.width));
+    const size_t start = static_cast<size_t>(column_.start);
+    if (start + width > line.size()) return false;
+    // The field's bytes as they are, on a blank line: the blanks (or zeros) that end a field
+    // show as blanks, as the trimmed text leaves them.
+    const size_t n = std::min<size_t>(field.length, width);
+    char* to = line.data() + start;
+    copyShort(to, record + field.offset, n);
+    for (size_t i = n; i > 0 && (to[i - 1] == ' ' || to[i - 1] == '\0'); --i) to[i - 1] = ' ';
+    return true;
+  }
+  // A few bytes copied without a call: most fields shown are a code of one to three letters.
+  static void copyShort(char* to, const uint8_t* from, size_t n) {
+    switch (n) {
+      case 3:
+        to[2] = static_cast<char>(from[2]);
+        [[fallthrough]];
+      case 2:
+        to[1] = static_cast<char>(from[1]);
+        [[fallthrough]];
+      case 1:
+        to[0] = static_cast<char>(from[0]);
+        [[fallthrough]];
+      case 0:
+        return;
+      default:
+        std::memcpy(to, from, n);
+    }
+  }
+  double putLongSum(const uint8_t* record, std::string& line) const;
+  double putLongDate(const uint8_t* record, std::string& line);
+  double putOther(const uint8_t* record, std::string& line);
 
   // The usual cells, told apart once: one text field shown as text, LONG fields added up shown
   // as a number, one LONG field as a date. Any other is written by the general path.
