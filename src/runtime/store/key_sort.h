@@ -32,9 +32,9 @@ class SortedKey {
 
   uint32_t entryLength() const { return valueLength_ + 4; }
   uint32_t count() const { return static_cast<uint32_t>(words_.size()); }
-  // The record numbers of the entries in order, taken out of the sorted key.
   template <typename T>
-  class Array;
+  class Array;  // below
+  // The record numbers of the entries in order, taken out of the sorted key.
   Array<uint32_t> takeRecordNumbers();
   // Writes the entries from first (count of them) back to back into out, as the key file
   // stores them: key value, then record number.
