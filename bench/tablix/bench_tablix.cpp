@@ -6,9 +6,9 @@
 // reading the data file alone takes, in 1 MB blocks, measured before every run (floor_s, the
 // least; x_floor, the least run over it). The log is written once under the temporary folder and
 // reused by later runs. WB_BENCH_TABLIX names another tablix program to measure instead (an
-// older build, to set beside this one in the same minutes). The report's grand total (for CSV: the
-// sums over its rows) must equal the sums over the entries (a million entries total billions of
-// miles): a run that differs fails.
+// older build, to set beside this one in the same minutes). Each run starts on a disk with nothing
+// left to write (sync). The report's grand total (for CSV: the sums over its rows) must equal the
+// sums over the entries (a million entries total billions of miles): a run that differs fails.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -194,6 +194,9 @@ void ReportToAFile(benchmark::State& state, const BenchedReport& benched) {
   double floor = 0;
   double fastest = 0;
   for (auto _ : state) {
+    // The disk's queue emptied first, as between a user's reports: the run before left the
+    // file system to discard its old report's blocks at its next commit, in this run's time.
+    ::sync();
     const double read = secondsToRead(folder / "FLIGHTS.DAT");
     floor = floor == 0 ? read : std::min(floor, read);
     posix_spawn_file_actions_t actions;
