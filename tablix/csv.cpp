@@ -186,16 +186,16 @@ class PlainRow {
   };
 
   // As appendField writes it, with the guard's apostrophe where RowWriter::text puts one.
-  static char* text(char* at, std::string_view text) {
-    const bool guard = isGuarded(text);
-    if (!needsQuotes(text)) {
+  static char* text(char* at, std::string_view value) {
+    const bool guard = isGuarded(value);
+    if (!needsQuotes(value)) {
       if (guard) *at++ = '\'';
-      std::memcpy(at, text.data(), text.size());
-      return at + text.size();
+      std::memcpy(at, value.data(), value.size());
+      return at + value.size();
     }
     *at++ = '"';
     if (guard) *at++ = '\'';
-    for (const char c : text) {
+    for (const char c : value) {
       if (c == '"') *at++ = '"';
       *at++ = c;
     }

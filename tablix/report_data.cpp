@@ -133,8 +133,8 @@ std::optional<Problem> ReportData::select(const BoundReport& report, RecordOrder
   // The summed columns; those of one LONG field, shown on every entry, summed in integers (a
   // million of them cannot come near 2 to the 64th).
   struct Summed {
-    size_t column;
-    const Column* of;
+    size_t index;
+    const Column* column;
     bool wholeField;
     uint64_t whole = 0;
   };
@@ -147,10 +147,11 @@ std::optional<Problem> ReportData::select(const BoundReport& report, RecordOrder
     if (!report.passes(record)) return true;
     for (Summed& c : summed) {
       if (c.wholeField) {
-        const auto v = static_cast<int32_t>(store::get32(record + c.of->value.terms[0].offset));
+        const auto v = static_cast<int32_t>(store::get32(record + c.column->value.terms[0].offset));
         c.whole += v < 0 ? uint64_t(0) - static_cast<uint64_t>(int64_t(v)) : uint64_t(v);
       } else {
-        largestTotals_[c.column] += std::fabs(static_cast<long double>(summedValue(*c.of, record)));
+        largestTotals_[c.index] +=
+            std::fabs(static_cast<long double>(summedValue(*c.column, record)));
       }
     }
     if (order) {
@@ -163,7 +164,7 @@ std::optional<Problem> ReportData::select(const BoundReport& report, RecordOrder
     return true;
   });
   if (!s) return failure("cannot be read: " + std::string(s.text()));
-  for (const Summed& c : summed) largestTotals_[c.column] += static_cast<long double>(c.whole);
+  for (const Summed& c : summed) largestTotals_[c.index] += static_cast<long double>(c.whole);
   if (order) out = order->sorted();
   return std::nullopt;
 }

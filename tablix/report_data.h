@@ -1,8 +1,8 @@
 // A data file of the database definition, opened read-only with the declaration its header
 // holds: the owner may hold it open (and locked) meanwhile. The entries of a report are read
 // in record-number order, filtered, and ordered here in memory by the key's value (as the key
-// file orders it, duplicates by record number), so that the report shows every
-// change on file even when the key file on disk lags behind the data.
+// file orders it, duplicates by record number), so that the report shows every change on file
+// even when the key file on disk lags behind the data.
 #pragma once
 
 #include <cstdint>

@@ -22,7 +22,8 @@ bool isPlainAscii(uint8_t c) {
 }
 
 // How many bytes at the start of `text` are printable ASCII: eight at a time while a whole word
-// of them lasts (a report is mostly such text), then one at a time.
+// of them lasts (a report is mostly such text), the last few as the word that ends the text,
+// then one at a time from the first word that is not all printable.
 size_t plainPrefix(std::string_view text) {
   // A byte below 0x20 sets its high bit in the first, one of 0x7F or more in the second.
   const auto plainWord = [&](size_t at) {
@@ -37,7 +38,6 @@ size_t plainPrefix(std::string_view text) {
   size_t plain = 0;
   for (; plain + sizeof(uint64_t) <= text.size(); plain += sizeof(uint64_t))
     if (!plainWord(plain)) break;
-  // The last few bytes of a line of 8 or more as the word that ends it.
   if (plain + sizeof(uint64_t) > text.size() && text.size() >= sizeof(uint64_t) &&
       plainWord(text.size() - sizeof(uint64_t)))
     return text.size();
