@@ -192,15 +192,6 @@ bool Expr::isLongSum() const {
   return true;
 }
 
-int64_t Expr::longSum(const uint8_t* record) const {
-  int64_t sum = 0;
-  for (const Term& t : terms) {
-    const int64_t v = longAt(record + t.offset);
-    sum += t.minus ? -v : v;
-  }
-  return sum;
-}
-
 double Expr::number(const uint8_t* record) const {
   if (isSoleLong()) return longAt(record + terms.front().offset);
   double sum = 0;

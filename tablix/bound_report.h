@@ -11,6 +11,7 @@
 
 #include "runtime/screen/picture.h"
 #include "runtime/store/declaration.h"
+#include "runtime/store/little_endian.h"
 #include "tablix/problem.h"
 #include "tablix/report_def.h"
 #include "tablix/stored_declaration.h"
@@ -43,7 +44,17 @@ class Expr {
   // column, one field most often): longSum() adds them in integers to the very number that
   // number() makes of them in doubles.
   bool isLongSum() const;
-  int64_t longSum(const uint8_t* record) const;
+  int64_t longSum(const uint8_t* record) const {
+    // One field as it stands, most often: no walk over the terms.
+    if (terms.size() == 1 && !terms.front().minus)
+      return static_cast<int32_t>(store::get32(record + terms.front().offset));
+    int64_t sum = 0;
+    for (const Term& t : terms) {
+      const int64_t v = static_cast<int32_t>(store::get32(record + t.offset));
+      sum += t.minus ? -v : v;
+    }
+    return sum;
+  }
   // A text value: the field's bytes (code page 437) or the literal, trailing blanks removed.
   std::string_view text(const uint8_t* record) const;
   double number(const uint8_t* record) const;

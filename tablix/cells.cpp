@@ -7,8 +7,6 @@
 #include <cstring>
 #include <limits>
 
-#include "runtime/store/little_endian.h"
-
 namespace wb::tablix {
 
 namespace {
@@ -242,8 +240,7 @@ double CellWriter::putLongSum(const uint8_t* record, std::string& line) const {
 }
 
 double CellWriter::putLongDate(const uint8_t* record, std::string& line) {
-  const double day =
-      static_cast<int32_t>(store::get32(record + column_.value.terms.front().offset));
+  const auto day = static_cast<double>(column_.value.longSum(record));
   putCell(line, column_, dateText(day));
   return day;
 }

@@ -1,5 +1,6 @@
 #include "tablix/csv.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -10,7 +11,6 @@
 
 #include "runtime/pc/dates.h"
 #include "runtime/pc/numbers.h"
-#include "runtime/store/little_endian.h"
 #include "tablix/group_totals.h"
 
 namespace wb::tablix {
@@ -45,20 +45,29 @@ bool needsQuotes(std::string_view text) {
   return false;
 }
 
-// One field appended to a row as RFC 4180 writes it, after `prefix` (the guard's apostrophe).
-void appendField(std::string& row, std::string_view prefix, std::string_view text) {
-  if (!needsQuotes(text)) {
-    if (!prefix.empty()) row += prefix;
-    row += text;
-    return;
+// One field written from `at` as RFC 4180 writes it, after `prefix` (the guard's apostrophe),
+// into room for twice the text, the prefix and two quotes; where it ends.
+char* writeField(char* at, std::string_view prefix, std::string_view text) {
+  const bool quoted = needsQuotes(text);
+  if (quoted) *at++ = '"';
+  at = std::copy(prefix.begin(), prefix.end(), at);
+  if (!quoted) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
   }
-  row += '"';
-  row += prefix;
   for (const char c : text) {
-    if (c == '"') row += '"';
-    row += c;
+    if (c == '"') *at++ = '"';
+    *at++ = c;
   }
-  row += '"';
+  *at++ = '"';
+  return at;
+}
+
+// The same appended to a row.
+void appendField(std::string& row, std::string_view prefix, std::string_view text) {
+  const size_t start = row.size();
+  row.resize(start + prefix.size() + 2 * text.size() + 2);
+  row.resize(static_cast<size_t>(writeField(row.data() + start, prefix, text) - row.data()));
 }
 
 // The cells of an entry's row, appended without a string of their own: a large export has
@@ -133,7 +142,7 @@ class PlainRow {
         cell = {Cell::Kind::kText, t.offset, t.length};
         longest += 2 * size_t(t.length) + 3;  // a guard, quotes, every quote doubled
       } else if (c.date && c.value.isSoleLong()) {
-        cell = {Cell::Kind::kDate, t.offset, 4};
+        cell = {Cell::Kind::kDate, t.offset, 4, &c.value};
         longest += RowWriter::kLongestDate;
       } else if (!c.date && c.value.isLongSum()) {
         cell = {Cell::Kind::kNumber, t.offset, 4, &c.value};
@@ -163,10 +172,10 @@ class PlainRow {
           break;
         }
         case Cell::Kind::kNumber:
-          at = std::to_chars(at, at + kLongestSum, c.sum->longSum(record)).ptr;
+          at = std::to_chars(at, at + kLongestSum, c.value->longSum(record)).ptr;
           break;
         case Cell::Kind::kDate: {
-          const std::string_view d = dates.dateText(static_cast<int32_t>(store::get32(field)));
+          const std::string_view d = dates.dateText(static_cast<double>(c.value->longSum(record)));
           std::memcpy(at, d.data(), d.size());
           at += d.size();
           break;
@@ -182,25 +191,13 @@ class PlainRow {
     enum class Kind : uint8_t { kText, kNumber, kDate };
     Kind kind = Kind::kText;
     uint16_t offset = 0, length = 0;
-    const Expr* sum = nullptr;  // a number's LONG fields
+    const Expr* value = nullptr;  // a number's or a date's LONG fields
   };
 
-  // As appendField writes it, with the guard's apostrophe where RowWriter::text puts one.
+  // As RowWriter::text writes it: the guard's apostrophe where the text needs one.
   static char* text(char* at, std::string_view value) {
-    const bool guard = isGuarded(value);
-    if (!needsQuotes(value)) {
-      if (guard) *at++ = '\'';
-      std::memcpy(at, value.data(), value.size());
-      return at + value.size();
-    }
-    *at++ = '"';
-    if (guard) *at++ = '\'';
-    for (const char c : value) {
-      if (c == '"') *at++ = '"';
-      *at++ = c;
-    }
-    *at++ = '"';
-    return at;
+    using namespace std::string_view_literals;
+    return writeField(at, isGuarded(value) ? "'"sv : ""sv, value);
   }
 
   std::vector<Cell> cells_;

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <numeric>
 
-#include "runtime/store/little_endian.h"
 #include "tablix/group_totals.h"
 
 namespace wb::tablix {
@@ -147,8 +146,8 @@ std::optional<Problem> ReportData::select(const BoundReport& report, RecordOrder
     if (!report.passes(record)) return true;
     for (Summed& c : summed) {
       if (c.wholeField) {
-        const auto v = static_cast<int32_t>(store::get32(record + c.column->value.terms[0].offset));
-        c.whole += v < 0 ? uint64_t(0) - static_cast<uint64_t>(int64_t(v)) : uint64_t(v);
+        const int64_t v = c.column->value.longSum(record);
+        c.whole += v < 0 ? uint64_t(0) - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
       } else {
         largestTotals_[c.index] +=
             std::fabs(static_cast<long double>(summedValue(*c.column, record)));
