@@ -66,7 +66,15 @@ ReportFile::~ReportFile() {
   discard();
 }
 
+void ReportFile::stopSyncingBehind() {
+  if (!behind_) return;
+  const int error = behind_->stop();
+  if (error != 0 && errno_ == 0) errno_ = error;
+  behind_.reset();
+}
+
 void ReportFile::discard() {
+  stopSyncingBehind();
   if (fd_ >= 0) files_->close(fd_);
   fd_ = -1;
   if (!named_.empty()) files_->remove(named_);
@@ -138,6 +146,10 @@ void ReportFile::flush() {
   if (done > 0) files_->startWriting(fd_, static_cast<off_t>(written_), static_cast<off_t>(done));
   written_ += done;
   buffer_.clear();
+  if (errno_ != 0) return;
+  if (!behind_ && written_ >= SyncBehind::kStride)
+    behind_ = std::make_unique<SyncBehind>(*files_, fd_);
+  if (behind_) behind_->written(written_);
 }
 
 bool ReportFile::nameTheFile() {
@@ -160,6 +172,7 @@ bool ReportFile::commit(std::string& error) {
     return false;
   }
   flush();
+  stopSyncingBehind();
   if (errno_ == 0 && files_->sync(fd_) != 0) errno_ = errno;
   // Named before it is closed (a file without a name goes with its descriptor), closed before it
   // takes the target's name: a close that fails leaves the old file as it was.

@@ -4,11 +4,13 @@
 // cancelled or is killed leaves the old file as it was and no half-written file behind.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "tablix/line_sink.h"
 #include "tablix/report_file_system.h"
+#include "tablix/sync_behind.h"
 
 namespace wb::tablix {
 
@@ -31,6 +33,7 @@ class ReportFile : public LineSink {
   void flush();
   bool nameTheFile();
   void discard();
+  void stopSyncingBehind();
 
   ReportFileSystem* files_;
   int fd_ = -1;
@@ -41,6 +44,7 @@ class ReportFile : public LineSink {
   uint64_t lines_ = 0;
   std::string lineEnd_ = "\n";
   std::string buffer_;
+  std::unique_ptr<SyncBehind> behind_;  // once the report is a stride long
 };
 
 // True when the name ends in ".csv", in any case.

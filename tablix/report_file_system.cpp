@@ -23,6 +23,7 @@ class SystemReportFiles : public ReportFileSystem {
     return n;
   }
   int sync(int fd) override { return ::fsync(fd); }
+  int syncWritten(int fd) override { return ::fdatasync(fd); }
   void startWriting(int fd, off_t offset, off_t length) override {
     ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
   }

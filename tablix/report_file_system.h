@@ -19,6 +19,13 @@ class ReportFileSystem {
   virtual int open(const std::string& path, int flags) = 0;
   virtual ssize_t write(int fd, const void* data, size_t length) = 0;
   virtual int sync(int fd) = 0;
+  // Makes the file's data written so far durable (fdatasync(2)), called from a thread of its own
+  // while writes go on, so that sync() at the end waits for less. A file system that cannot be
+  // called so leaves it to sync() and answers 0.
+  virtual int syncWritten(int fd) {
+    (void)fd;
+    return 0;
+  }
   // Asks the disk to start on a stretch written (sync_file_range(2) without waiting), so that
   // sync() later waits for less; a hint, which a file system may ignore.
   virtual void startWriting(int fd, off_t offset, off_t length) {

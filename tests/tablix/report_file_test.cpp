@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 #include "runtime/pc/keys.h"
@@ -22,6 +24,7 @@
 #include "tablix/log_fixture.h"
 #include "tablix/report_file_system.h"
 #include "tablix/run_report.h"
+#include "tablix/sync_behind.h"
 
 namespace wb::tablix {
 namespace {
@@ -303,6 +306,83 @@ TEST_F(ReportFileTest, AWriteThatFailsWhileTheReportIsMadeIsToldAtTheEnd) {
     problem.clear();
     EXPECT_FALSE(report(disk, problem));
     EXPECT_EQ(problem, causeOf(ENOSPC));
+    EXPECT_EQ(read("NOTES.TXT"), old);
+    EXPECT_EQ(folderFiles(), before);
+  }
+}
+
+// The system's calls, with the flushes made while a report is written counted, and failing
+// with EIO when told to. They run on a thread of their own; the writes wait past a stride for the
+// first of them, as they would on a disk slower than the writer, so that there is always one.
+class FlushesBehind : public ReportFileSystem {
+ public:
+  explicit FlushesBehind(bool fail) : fail_(fail) {}
+  int flushes() {
+    const std::lock_guard lock(mutex_);
+    return flushes_;
+  }
+
+  int open(const std::string& path, int flags) override { return system().open(path, flags); }
+  ssize_t write(int fd, const void* data, size_t length) override {
+    std::unique_lock lock(mutex_);
+    flushed_.wait(lock, [&] { return written_ <= SyncBehind::kStride || flushes_ > 0; });
+    written_ += length;
+    return system().write(fd, data, length);
+  }
+  int sync(int fd) override { return system().sync(fd); }
+  int syncWritten(int fd) override {
+    {
+      const std::lock_guard lock(mutex_);
+      ++flushes_;
+    }
+    flushed_.notify_all();
+    if (!fail_) return system().syncWritten(fd);
+    errno = EIO;
+    return -1;
+  }
+  int name(int fd, const std::string& path) override { return system().name(fd, path); }
+  int rename(const std::string& from, const std::string& to) override {
+    return system().rename(from, to);
+  }
+  int remove(const std::string& path) override { return system().remove(path); }
+  int close(int fd) override { return system().close(fd); }
+
+ private:
+  static ReportFileSystem& system() { return systemReportFiles(); }
+  const bool fail_;
+  std::mutex mutex_;
+  std::condition_variable flushed_;
+  uint64_t written_ = 0;
+  int flushes_ = 0;
+};
+
+// A report longer than a stride is flushed while it is written; a flush that fails then is told
+// at the end, as a failing flush at the end would be, and the old file stays.
+TEST_F(ReportFileTest, AReportIsFlushedWhileItIsWrittenAndAFailedFlushIsToldAtTheEnd) {
+  const std::string line(99, 'x');
+  const size_t lines = SyncBehind::kStride / (line.size() + 1) * 2;
+  const std::string old = read("NOTES.TXT");
+  const std::set<std::string> before = folderFiles();
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "the flushes fail" : "the flushes succeed");
+    FlushesBehind disk(fail);
+    std::string problem;
+    bool written;
+    {
+      ReportFile file(disk);
+      written = file.create("NOTES.TXT", problem);
+      for (size_t i = 0; written && i < lines; ++i) file.line(line);
+      written = written && file.commit(problem);
+    }
+    EXPECT_GE(disk.flushes(), 1);
+    if (!fail) {
+      ASSERT_TRUE(written) << problem;
+      EXPECT_EQ(fs::file_size(path("NOTES.TXT")), lines * (line.size() + 1));
+      write("NOTES.TXT", old);
+      continue;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(problem, causeOf(EIO));
     EXPECT_EQ(read("NOTES.TXT"), old);
     EXPECT_EQ(folderFiles(), before);
   }
