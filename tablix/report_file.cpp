@@ -141,9 +141,6 @@ void ReportFile::flush() {
     }
     done += static_cast<size_t>(n);
   }
-  // The disk starts on each block at once rather than on the whole report at commit(), whose
-  // flush then waits for little more than the last block.
-  if (done > 0) files_->startWriting(fd_, static_cast<off_t>(written_), static_cast<off_t>(done));
   written_ += done;
   buffer_.clear();
   if (errno_ != 0) return;

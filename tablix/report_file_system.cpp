@@ -24,9 +24,6 @@ class SystemReportFiles : public ReportFileSystem {
   }
   int sync(int fd) override { return ::fsync(fd); }
   int syncWritten(int fd) override { return ::fdatasync(fd); }
-  void startWriting(int fd, off_t offset, off_t length) override {
-    ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
-  }
   int name(int fd, const std::string& path) override {
     // Through /proc, which needs no privilege; without /proc, by the descriptor itself.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);

@@ -26,13 +26,6 @@ class ReportFileSystem {
     (void)fd;
     return 0;
   }
-  // Asks the disk to start on a stretch written (sync_file_range(2) without waiting), so that
-  // sync() later waits for less; a hint, which a file system may ignore.
-  virtual void startWriting(int fd, off_t offset, off_t length) {
-    (void)fd;
-    (void)offset;
-    (void)length;
-  }
   // Gives a file opened without a name the name `path` (linkat(2)).
   virtual int name(int fd, const std::string& path) = 0;
   virtual int rename(const std::string& from, const std::string& to) = 0;

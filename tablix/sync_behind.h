@@ -16,8 +16,9 @@ namespace wb::tablix {
 class SyncBehind {
  public:
   // Bytes written between one flush and the next: a flush costs the disk a journal commit of its
-  // own, which a few megabytes of data outweigh.
-  static constexpr uint64_t kStride = uint64_t{8} << 20;
+  // own, which a few megabytes of data outweigh (every 4 MB left 2 ms to the last flush of 70
+  // MB, every 8 MB 5 ms).
+  static constexpr uint64_t kStride = uint64_t{4} << 20;
 
   SyncBehind(ReportFileSystem& files, int fd);
   ~SyncBehind();  // stop()
