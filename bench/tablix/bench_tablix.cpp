@@ -1,14 +1,15 @@
 // All Companies (as text and as CSV) and Year by Year of an N-entry log (WB_BENCH_N, default
 // 1,000,000) to a file: the tablix program started on a control file, as the application starts
-// it. Reports the seconds from start to end (manual time), the child's processor time (cpu_s:
-// user and system, the steadier figure on a machine shared with other work; the least of the
-// runs), its peak resident memory (maxrss_mb), and beside them the floor: the seconds that
-// reading the data file alone takes, in 1 MB blocks, measured before every run (floor_s, the
-// least; x_floor, the least run over it). The log is written once under the temporary folder and
-// reused by later runs. WB_BENCH_TABLIX names another tablix program to measure instead (an
-// older build, to set beside this one in the same minutes). Each run starts on a disk with nothing
-// left to write (sync). The report's grand total (for CSV: the sums over its rows) must equal the
-// sums over the entries (a million entries total billions of miles): a run that differs fails.
+// it. Each replaces the report of the run before; All Companies to text goes to a new file too.
+// Reports the seconds from start to end (manual time), the child's processor time (cpu_s: user and
+// system, the steadier figure on a machine shared with other work; the least of the runs), its peak
+// resident memory (maxrss_mb), and beside them the floor: the seconds that reading the data file
+// alone takes, in 1 MB blocks, measured before every run (floor_s, the least; x_floor, the least
+// run over it). The log is written once under the temporary folder and reused by later runs.
+// WB_BENCH_TABLIX names another tablix program to measure instead (an older build, to set beside
+// this one in the same minutes). Each run starts on a disk with nothing left to write (sync). The
+// report's grand total (for CSV: the sums over its rows) must equal the sums over the entries (a
+// million entries total billions of miles): a run that differs fails.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -87,18 +88,27 @@ Sums writeLog(const fs::path& folder, uint32_t n, bool write) {
 }
 
 // A report run: the file it is written to (a name ending in .csv gives the CSV form), the
-// label of its grand total line (none for CSV) and the figures the report must show.
+// label of its grand total line (none for CSV), the figures the report must show, and whether
+// it replaces the report of the run before (as a user's second report does: the file system
+// then frees the old file's blocks in the run's time) or goes to a new file.
 struct BenchedReport {
   const char* definition;
   const char* output;
   const char* totalLabel;
   std::vector<int64_t> (*figures)(const Sums&);
+  bool replacesOld = true;
 };
 
 const BenchedReport kAllCompanies{
     "RPT00001.DEF", "REPORT.TXT", "All programs", [](const Sums& s) {
       return std::vector<int64_t>{s.miles, s.bonus, s.miles + s.bonus};
     }};
+const BenchedReport kAllCompaniesToANewFile{
+    "RPT00001.DEF", "REPORT.TXT", "All programs",
+    [](const Sums& s) {
+      return std::vector<int64_t>{s.miles, s.bonus, s.miles + s.bonus};
+    },
+    false};
 // The rows of entries, and the sums of their miles and bonus columns.
 const BenchedReport kAllCompaniesCsv{"RPT00001.DEF", "REPORT.CSV", nullptr, [](const Sums& s) {
                                        return std::vector<int64_t>{s.entries, s.miles, s.bonus};
@@ -194,6 +204,7 @@ void ReportToAFile(benchmark::State& state, const BenchedReport& benched) {
   double floor = 0;
   double fastest = 0;
   for (auto _ : state) {
+    if (!benched.replacesOld) fs::remove(folder / benched.output);
     // The disk's queue emptied first, as between a user's reports: the run before left the
     // file system to discard its old report's blocks at its next commit, in this run's time.
     ::sync();
@@ -244,6 +255,10 @@ void ReportToAFile(benchmark::State& state, const BenchedReport& benched) {
       static_cast<double>(fs::file_size(folder / benched.output)) / (1024.0 * 1024.0);
 }
 BENCHMARK_CAPTURE(ReportToAFile, AllCompanies, kAllCompanies)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(ReportToAFile, AllCompaniesToANewFile, kAllCompaniesToANewFile)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
