@@ -97,6 +97,15 @@ NumberPicture::NumberPicture(const screen::Picture& picture)
     for (int k = 0; k < picture.decimals; ++k) scale_ *= 10;
     mostWhole_ = std::numeric_limits<uint64_t>::max() / scale_;
   }
+  // The most digits a whole number can have and still fit with its separators and a sign.
+  if (fast_ && picture.decimals == 0) {
+    int digits = 0;
+    while (digits < integerDigits_ && digits < kMostScaledDecimals &&
+           digits + 1 + (picture.commas ? digits / 3 : 0) + 1 <= picture.width)
+      ++digits;
+    for (fitsWhole_ = digits > 0 ? 1 : 0; digits > 0; --digits) fitsWhole_ *= 10;
+    fitsWhole_ = std::min(fitsWhole_, static_cast<uint64_t>(kExactWhole));
+  }
 }
 
 void NumberPicture::format(long double number, char* out) const {
@@ -132,6 +141,7 @@ void NumberPicture::format(int64_t number, char* out) const {
   // As format(double) lays out a whole number, without going through a double.
   const uint64_t magnitude =
       number < 0 ? uint64_t(0) - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
+  if (magnitude < fitsWhole_) return formatWhole(magnitude, number < 0, out);
   if (scale_ == 0 || !(static_cast<double>(magnitude) < kExactWhole) || magnitude > mostWhole_)
     return format(static_cast<double>(number), out);
   const uint64_t scaled = magnitude * scale_;
@@ -155,24 +165,34 @@ void NumberPicture::formatScaled(uint64_t scaled, bool negative, char* out) cons
   if (digits > integerDigits_ ||
       digits + separators + (negative ? 1 : 0) > static_cast<int>(at - out))
     return fill(out, p.width, '*');
+  layOutWhole(scaled, negative, at, out);
+}
+
+void NumberPicture::formatWhole(uint64_t magnitude, bool negative, char* out) const {
+  if (magnitude == 0 && picture_.blankZero) return fill(out, picture_.width, ' ');
+  layOutWhole(magnitude, negative, out + picture_.width, out);
+}
+
+void NumberPicture::layOutWhole(uint64_t whole, bool negative, char* at, char* out) const {
   // Three digits at a time, with their separator before them when there are separators
   // (copies of a fixed length, which need no call).
-  while (scaled >= 1000) {
-    const uint64_t rest = scaled / 1000;
-    const char* three = &kThreeDigits[4 * (scaled - rest * 1000)];
-    if (p.commas) {
+  const bool commas = picture_.commas;
+  while (whole >= 1000) {
+    const uint64_t rest = whole / 1000;
+    const char* three = &kThreeDigits[4 * (whole - rest * 1000)];
+    if (commas) {
       at -= 4;
       std::memcpy(at, three, 4);
     } else {
       at -= 3;
       std::memcpy(at, three + 1, 3);
     }
-    scaled = rest;
+    whole = rest;
   }
-  const char* three = &kThreeDigits[4 * scaled];
+  const char* three = &kThreeDigits[4 * whole];
   *--at = three[3];
-  if (scaled >= 10) *--at = three[2];
-  if (scaled >= 100) *--at = three[1];
+  if (whole >= 10) *--at = three[2];
+  if (whole >= 100) *--at = three[1];
   if (negative) *--at = '-';
   blanks(out, static_cast<size_t>(at - out));
 }

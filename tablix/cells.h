@@ -36,6 +36,11 @@ class NumberPicture {
  private:
   // `scaled`: the magnitude times 10 to the decimals, rounded.
   void formatScaled(uint64_t scaled, bool negative, char* out) const;
+  // A whole number below fitsWhole_, which needs none of formatScaled()'s checks.
+  void formatWhole(uint64_t magnitude, bool negative, char* out) const;
+  // The digits of a whole number, their separators and sign laid out leftwards from `at`, and
+  // blanks from `out` up to them.
+  void layOutWhole(uint64_t whole, bool negative, char* at, char* out) const;
 
   screen::Picture picture_;
   long double factor_;  // 10 to the decimals
@@ -43,6 +48,7 @@ class NumberPicture {
   bool fast_;               // short enough for the digits to be built here
   uint64_t scale_ = 0;      // 10 to the decimals, when whole numbers can be scaled exactly
   uint64_t mostWhole_ = 0;  // the largest magnitude whose scaled value fits 64 bits
+  uint64_t fitsWhole_ = 0;  // whole magnitudes below this fit a picture without decimals
 };
 
 class CellWriter {

@@ -14,15 +14,17 @@ namespace wb::tablix {
 namespace {
 
 TEST(Cells, NumbersAsThePicturesShowThem) {
-  const char* pictures[] = {"@n-12,",   "@n12",   "@n6,",      "@n9,",  "@n-6.2",   "@n8.3b",
-                            "@n-5b",    "@n3",    "@n-4",      "@n1",   "@n-20,.4", "@n40,",
-                            "@n-40,.6", "@n25.6", "@n-30,.2b", "@n4.2", "@n-7.3"};
+  const char* pictures[] = {"@n-12,",   "@n12",   "@n6,",     "@n9,",   "@n-6.2",
+                            "@n8.3b",   "@n-5b",  "@n3",      "@n-4",   "@n1",
+                            "@n-20,.4", "@n40,",  "@n-40,.6", "@n25.6", "@n-30,.2b",
+                            "@n4.2",    "@n-7.3", "@n-7,b",   "@n5,",   "@n-8,"};
   const double inf = std::numeric_limits<double>::infinity();
   const double values[] = {
       0,          -0.0,          1,           -1,        7.5,      -7.5,
       0.004,      -0.004,        0.005,       -0.005,    999,      1000,
       -1000,      12345.678,     99999999,    100000000, -9999999, -10000000,
       2147483647, -2147483648.0, 1e16,        1e17,      -1e17,    123456789012345.0,
+      99999,      -99999,        999999,      -999999,   1000000,  -1000000,
       inf,        -inf,          std::nan("")};
   for (const char* text : pictures) {
     const auto picture = screen::Picture::parse(text);
@@ -35,6 +37,12 @@ TEST(Cells, NumbersAsThePicturesShowThem) {
       std::string total(static_cast<size_t>(picture->width), '?');
       NumberPicture(*picture).format(static_cast<long double>(v), total.data());
       EXPECT_EQ(total, cell) << text << " " << v;
+      // And a whole number, as a sum of LONG fields gives it.
+      if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 0x1p62) {
+        std::string whole(static_cast<size_t>(picture->width), '?');
+        NumberPicture(*picture).format(static_cast<int64_t>(v), whole.data());
+        EXPECT_EQ(whole, screen::formatNumber(*picture, v)) << text << " " << v << " (whole)";
+      }
     }
   }
 }
