@@ -1,11 +1,17 @@
 #include "tablix/sync_behind.h"
 
 #include <cerrno>
+#include <system_error>
 
 namespace wb::tablix {
 
-SyncBehind::SyncBehind(ReportFileSystem& files, int fd)
-    : files_(files), fd_(fd), thread_([this] { run(); }) {}
+SyncBehind::SyncBehind(ReportFileSystem& files, int fd) : files_(files), fd_(fd) {
+  // Without a thread (the system refused one) the writer's own flush at the end does it all.
+  try {
+    thread_ = std::thread([this] { run(); });
+  } catch (const std::system_error&) {
+  }
+}
 
 SyncBehind::~SyncBehind() {
   stop();
