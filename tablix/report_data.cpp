@@ -129,18 +129,18 @@ std::optional<Problem> ReportData::select(const BoundReport& report, RecordOrder
     order.emplace(decl, *key, expected);
   else
     out.reserve(expected);
-  // The summed columns; those of one LONG field, shown on every entry, summed in integers (a
-  // million of them cannot come near 2 to the 64th).
+  // The summed columns; those of LONG fields added up, shown on every entry, summed in integers
+  // (2 to the 32nd records of sixteen fields' sums cannot come near 2 to the 128th).
   struct Summed {
     size_t index;
     const Column* column;
     bool wholeField;
-    uint64_t whole = 0;
+    unsigned __int128 whole = 0;
   };
   std::vector<Summed> summed;
   for (size_t c = 0; c < report.columns.size(); ++c) {
     const Column& column = report.columns[c];
-    if (column.sum) summed.push_back({c, &column, column.value.isSoleLong() && !column.when});
+    if (column.sum) summed.push_back({c, &column, column.value.isLongSum() && !column.when});
   }
   const store::Status s = file_->scan([&](const uint8_t* record, uint32_t n) {
     if (!report.passes(record)) return true;
