@@ -253,10 +253,10 @@ std::string_view CellWriter::dateText(double dayNumber) {
   return d.text;
 }
 
-double CellWriter::putLongSum(const uint8_t* record, std::string& line) const {
+int64_t CellWriter::putLongSum(const uint8_t* record, std::string& line) const {
   const int64_t n = column_.value.longSum(record);
   putFormatted(n, line);
-  return static_cast<double>(n);
+  return n;
 }
 
 double CellWriter::putLongDate(const uint8_t* record, std::string& line) {

@@ -63,7 +63,7 @@ class CellWriter {
         if (putField(record, line)) return 0;
         break;
       case Shape::kLongNumber:
-        return putLongSum(record, line);
+        return static_cast<double>(putLongSum(record, line));
       case Shape::kLongDate:
         return putLongDate(record, line);
       case Shape::kOther:
@@ -73,6 +73,10 @@ class CellWriter {
   }
   // A number in the column's picture at the column's place, as a total line shows it.
   void putNumber(long double number, std::string& line) const;
+  // Whether the column shows LONG fields added up as a number; putLongSum() then writes it as
+  // put() does and gives its value whole.
+  bool showsLongSum() const { return shape_ == Shape::kLongNumber; }
+  int64_t putLongSum(const uint8_t* record, std::string& line) const;
 
  private:
   // Doubles for entries, long doubles for totals.
@@ -114,7 +118,6 @@ class CellWriter {
         std::memcpy(to, from, n);
     }
   }
-  double putLongSum(const uint8_t* record, std::string& line) const;
   double putLongDate(const uint8_t* record, std::string& line);
   double putOther(const uint8_t* record, std::string& line);
 

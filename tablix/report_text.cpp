@@ -102,6 +102,11 @@ class BodyWriter {
     CellWriter* cell = cells_.data();
     for (size_t c = 0; c < columns; ++c) {
       if (column[c].when && !column[c].when->holds(record)) continue;
+      if (cell[c].showsLongSum()) {
+        const int64_t v = cell[c].putLongSum(record, line_);
+        if (column[c].sum) addWhole(c, v);
+        continue;
+      }
       const double v = cell[c].put(record, line_);
       if (column[c].sum) add(c, v);
     }
@@ -155,6 +160,14 @@ class BodyWriter {
         sums_[b][c] = static_cast<long double>(wholeSum(b, c));
     }
     for (auto& level : sums_) level[c] += v;
+  }
+
+  // The same for a value known to be whole (LONG fields added up: far below 2 to the 53rd).
+  void addWhole(size_t c, int64_t v) {
+    if (wholeOnly_[c])
+      wholeSums_[innermost()][c] += v;
+    else
+      add(c, static_cast<double>(v));
   }
 
   size_t innermost() const {
