@@ -218,6 +218,23 @@ CellWriter::Shape CellWriter::shapeOf(const Column& column) {
 CellWriter::CellWriter(const Column& column)
     : column_(column), shape_(shapeOf(column)), number_(column.picture) {
   if (column.picture.kind == screen::Picture::Kind::kDate) dates_.resize(kKnownDates);
+  const size_t start = static_cast<size_t>(column.start);
+  const int width = column.picture.width;
+  if (shape_ == Shape::kTextField) {
+    const Expr::Term& field = column.value.terms.front();
+    const size_t shown = static_cast<size_t>(std::min(width, column.width));
+    cellAt_ = start;
+    cellEnd_ = start + shown;
+    fieldShown_ = std::min<size_t>(field.length, shown);
+    fieldOffset_ = field.offset;
+  } else if (shape_ == Shape::kLongNumber) {
+    // As putFormatted() puts it, without its checks on every entry.
+    numberInPlace_ = width <= kLongestFastNumber && width <= column.width;
+    if (numberInPlace_) {
+      cellAt_ = start + static_cast<size_t>(column.rightAligned ? column.width - width : 0);
+      cellEnd_ = start + static_cast<size_t>(column.width);
+    }
+  }
 }
 
 template <class Number>
@@ -255,7 +272,10 @@ std::string_view CellWriter::dateText(double dayNumber) {
 
 int64_t CellWriter::putLongSum(const uint8_t* record, std::string& line) const {
   const int64_t n = column_.value.longSum(record);
-  putFormatted(n, line);
+  if (numberInPlace_ && line.size() >= cellEnd_)
+    number_.format(n, line.data() + cellAt_);
+  else
+    putFormatted(n, line);
   return n;
 }
 
@@ -273,7 +293,6 @@ double CellWriter::putOther(const uint8_t* record, std::string& line) {
     case screen::Picture::Kind::kText: {
       // A number under a text picture shows as blanks, as on the screens.
       if (!value.isText()) return value.number(record);
-      if (putField(record, line)) return 0;
       const std::string_view text = value.text(record);
       putCell(line, column_, text.substr(0, static_cast<size_t>(column_.picture.width)));
       return 0;

@@ -83,20 +83,15 @@ class CellWriter {
   template <class Number>
   void putFormatted(Number number, std::string& line) const;
   std::string_view dateText(double dayNumber);
-  // A text column that shows one field, copied into the line where the cell lies within it;
-  // false when it is some other value.
+  // A text column that shows one field (kTextField), copied into the line where the cell lies
+  // within it; false when the line is too short for that.
   bool putField(const uint8_t* record, std::string& line) const {
-    if (column_.value.terms.size() != 1) return false;
-    const Expr::Term& field = column_.value.terms.front();
-    if (field.kind != Expr::Term::Kind::kField) return false;
-    const size_t width = static_cast<size_t>(std::min(column_.picture.width, column_.width));
-    const size_t start = static_cast<size_t>(column_.start);
-    if (start + width > line.size()) return false;
+    if (line.size() < cellEnd_) return false;
     // The field's bytes as they are, on a blank line: the blanks (or zeros) that end a field
     // show as blanks, as the trimmed text leaves them.
-    const size_t n = std::min<size_t>(field.length, width);
-    char* to = line.data() + start;
-    copyShort(to, record + field.offset, n);
+    const size_t n = fieldShown_;
+    char* to = line.data() + cellAt_;
+    copyShort(to, record + fieldOffset_, n);
     for (size_t i = n; i > 0 && (to[i - 1] == ' ' || to[i - 1] == '\0'); --i) to[i - 1] = ' ';
     return true;
   }
@@ -129,6 +124,13 @@ class CellWriter {
   const Column& column_;
   const Shape shape_;
   NumberPicture number_;
+  // Worked out once for the usual cells: where a text field's bytes or a number's picture go in
+  // a line that holds at least cellEnd_ bytes, and how many of the field's bytes show.
+  size_t cellAt_ = 0;
+  size_t cellEnd_ = 0;
+  size_t fieldShown_ = 0;
+  uint16_t fieldOffset_ = 0;
+  bool numberInPlace_ = false;  // a number's picture fits the cell and is built in place
   struct KnownDate {
     int64_t day = 0;
     bool known = false;

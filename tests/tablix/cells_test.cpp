@@ -84,6 +84,14 @@ TEST(Cells, ColumnsPutTextNumbersAndDatesInTheirPlaces) {
   EXPECT_EQ(lineOf(day + 4096, "x\x82  ", 0),
             "  " + shown(day + 4096) + "   x\x82" + std::string(12, ' ') + "0");
   EXPECT_EQ(lineOf(day, "    ", 99999999), "  " + shown(day) + std::string(11, ' ') + "*******");
+  // A line too short for a cell is lengthened to hold it.
+  lineOf(day, "ab  ", -5);
+  std::string shortLine(4, ' ');
+  cells[1].put(record, shortLine);
+  EXPECT_EQ(shortLine, std::string(13, ' ') + "ab");
+  shortLine.assign(4, ' ');
+  cells[2].put(record, shortLine);
+  EXPECT_EQ(shortLine, std::string(21, ' ') + "     -5");
 }
 
 }  // namespace
