@@ -227,8 +227,7 @@ CellWriter::CellWriter(const Column& column)
     cellEnd_ = start + shown;
     fieldShown_ = std::min<size_t>(field.length, shown);
     fieldOffset_ = field.offset;
-  } else if (shape_ == Shape::kLongNumber) {
-    // As putFormatted() puts it, without its checks on every entry.
+  } else if (column.picture.kind == screen::Picture::Kind::kNumber) {
     numberInPlace_ = width <= kLongestFastNumber && width <= column.width;
     if (numberInPlace_) {
       cellAt_ = start + static_cast<size_t>(column.rightAligned ? column.width - width : 0);
@@ -239,15 +238,14 @@ CellWriter::CellWriter(const Column& column)
 
 template <class Number>
 void CellWriter::putFormatted(Number number, std::string& line) const {
+  // Straight into the line where the cell lies within it, as it does on an entry's line.
+  if (numberInPlace_ && line.size() >= cellEnd_) {
+    number_.format(number, line.data() + cellAt_);
+    return;
+  }
   const int width = column_.picture.width;
   if (width > kLongestFastNumber) {
     putCell(line, column_, screen::formatNumber(column_.picture, static_cast<double>(number)));
-    return;
-  }
-  // Straight into the line where the cell lies within it, as it does on an entry's line.
-  if (width <= column_.width && static_cast<size_t>(column_.start + column_.width) <= line.size()) {
-    number_.format(
-        number, line.data() + column_.start + (column_.rightAligned ? column_.width - width : 0));
     return;
   }
   char text[kLongestFastNumber];
@@ -272,6 +270,7 @@ std::string_view CellWriter::dateText(double dayNumber) {
 
 int64_t CellWriter::putLongSum(const uint8_t* record, std::string& line) const {
   const int64_t n = column_.value.longSum(record);
+  // putFormatted()'s first case, without its call: every entry's line has one or more of these.
   if (numberInPlace_ && line.size() >= cellEnd_)
     number_.format(n, line.data() + cellAt_);
   else

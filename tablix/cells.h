@@ -124,8 +124,8 @@ class CellWriter {
   const Column& column_;
   const Shape shape_;
   NumberPicture number_;
-  // Worked out once for the usual cells: where a text field's bytes or a number's picture go in
-  // a line that holds at least cellEnd_ bytes, and how many of the field's bytes show.
+  // Worked out once per column: where a text field's bytes or a number's picture go in a line
+  // that holds at least cellEnd_ bytes, and how many of the field's bytes show.
   size_t cellAt_ = 0;
   size_t cellEnd_ = 0;
   size_t fieldShown_ = 0;
